@@ -1,7 +1,8 @@
-// `render IN... (-o OUT | --outdir DIR)`: pictures of drawings and figures
-// as PNG, SVG or PDF, each of its paper's size, as the window's "図面" page
-// draws them. Needs no display. Linked into zumenscope-render (and the
-// tests), never into zumenscope-cli, which runs that program instead.
+// `render IN... [-o OUT | --outdir DIR]`: pictures of drawings and figures
+// as PNG, SVG or PDF, of a drawing's paper or of what a figure draws, as the
+// window's "図面" page draws them. Needs no display. Linked into
+// zumenscope-render (and the tests), never into zumenscope-cli, which runs
+// that program instead.
 #include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
@@ -18,11 +19,14 @@
 #include <system_error>
 #include <vector>
 
+#include "batch_plan.h"
 #include "cli_support.h"
 #include "command.h"
+#include "files/open_file.h"
 #include "job_runner.h"
 #include "model/jw_data.h"
 #include "qt_canvas.h"
+#include "render/display_list.h"
 #include "render/renderer.h"
 #include "render_command.h"
 #include "render_file.h"
@@ -37,10 +41,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The page of a picture: the drawing's paper, or what is drawn with a
+// margin; Default is the paper for a drawing and the content for a figure
+// (which has no paper of its own).
+enum class RenderPage { Default, Paper, Content };
+
 struct RenderOptions {
     std::vector<std::string> files;
     std::string out, outdir;
-    std::string format;  // png, svg, pdf; empty: from -o's extension (png with --outdir)
+    bool recursive = false;  // a folder argument takes its subfolders
+    std::string format;  // png, svg, pdf; empty: from -o's extension, else png
     std::optional<double> dpi;
     std::optional<int> width;
     std::string background = "white";
@@ -48,6 +58,7 @@ struct RenderOptions {
     bool lookGiven = false;
     bool temporaryPoints = false;
     bool noLinkedImages = false;
+    std::string page;  // paper, content; empty: RenderPage::Default
     unsigned jobs = 0;
 };
 
@@ -97,10 +108,35 @@ void Warn(const TJwDrawReport& r, std::vector<std::string>& warnings) {
         warnings.push_back("warning: image " + ToUtf8(image) + " left out: no such picture");
 }
 
-// Renders one file; answers whether the picture was written, and why not in
-// error; warnings says what it lacks. Runs on a worker thread.
-bool RenderOne(const TJwPictureRequest& request, const std::string& in, const fs::path& out, std::string& error,
-               std::vector<std::string>& warnings) {
+// The frame of a picture of what is drawn: the extents of what list holds
+// (paper mm), widened by how far strokes and glyphs reach beyond them, and a
+// margin of a twentieth of the larger side, at least kLeastMargin mm.
+constexpr double kContentMargin = 0.05;
+constexpr double kLeastMargin = 3;
+TJwBox ContentFrame(const TJwDisplayList& list) {
+    const TJwBox& e = list.Extents();
+    const double m = list.Reach() + std::max(kLeastMargin, kContentMargin * std::max(e.Width(), e.Height()));
+    TJwBox frame;
+    frame.Add(e.x1 - m, e.y1 - m);
+    frame.Add(e.x2 + m, e.y2 + m);
+    return frame;
+}
+
+// Whether the drawing draws anything at all once no area is set: asked only
+// of a picture that came out blank, so the cost of drawing it again is
+// taken only then.
+bool DrawsAnything(const TJwwData& dwg, TJwDrawOptions options) {
+    options.area = TJwBox();
+    const TJwDrawPlan plan(dwg, options);
+    TJwDisplayList sink;
+    return plan.Draw(sink).drawn > 0;
+}
+
+// Renders one file on the page asked (a figure's default: its content);
+// answers whether the picture was written, and why not in error; warnings
+// says what it lacks. Runs on a worker thread.
+bool RenderOne(const TJwPictureRequest& request, RenderPage page, const std::string& in, const fs::path& out,
+               std::string& error, std::vector<std::string>& warnings) {
     PrivateTempFolder images;  // made when the drawing holds a bound image
     TJwFileModels models;
     std::vector<std::string> imageErrors;
@@ -112,38 +148,51 @@ bool RenderOne(const TJwPictureRequest& request, const std::string& in, const fs
         return false;
     }
     const TJwwData& dwg = models.Jww();
+    if (page == RenderPage::Default)
+        page = FileKindOf(PathText(in)) == JwFileKind::Jws ? RenderPage::Content : RenderPage::Paper;
     // Made here, where the drawing's text-variable context is: the bands of
     // a PNG draw it on threads of their own. Each drawing reports the same.
-    // What lies beside the paper is not in the picture.
+    // On the paper, what lies beside it is not in the picture; the content
+    // is recorded once to learn its extents, and its picture replays that.
+    TJwBox frame = JwPaperBox(dwg);
     TJwDrawOptions options = request.draw;
-    options.area = JwPaperBox(dwg);
+    if (page == RenderPage::Paper) options.area = frame;
     const TJwDrawPlan plan(dwg, options);
+    TJwDisplayList content;
     TJwDrawReport report;
+    if (page == RenderPage::Content) {
+        report = plan.Draw(content);
+        content.Finish();
+        if (content.Size() > 0) frame = ContentFrame(content);
+    }
     std::mutex reported;
     const bool ok = JwRenderFile(
         [&](TJwCanvas& c) {
+            if (page == RenderPage::Content) {
+                content.Replay(c, frame, 0);
+                return;
+            }
             TJwDrawReport r = plan.Draw(c);
             const std::lock_guard lock(reported);
             report = std::move(r);
         },
-        JwPaperBox(dwg), request, QString::fromStdString(out.string()), error);
-    if (ok) Warn(report, warnings);
+        frame, request, QString::fromStdString(out.string()), error);
+    if (ok) {
+        Warn(report, warnings);
+        if (report.drawn == 0 && page == RenderPage::Paper && DrawsAnything(dwg, request.draw))
+            warnings.push_back("warning: the picture is blank: everything the drawing shows lies beyond its paper "
+                               "(--page content draws it)");
+    }
     models.Jww().BindImageDeleteGzFile();
     models.Jww().BindImageDeleteNonGzFile();
     if (!ok) error = "write failed: " + error;
     return ok;
 }
 
-struct RenderJob {
-    std::string in;
-    fs::path out;
-    std::string error;
-};
-
 // The largest of the files, bytes (0 for those that cannot be looked at).
-uint64_t LargestFile(const std::vector<RenderJob>& jobs) {
+uint64_t LargestFile(const std::vector<BatchJob>& jobs) {
     uint64_t largest = 0;
-    for (const RenderJob& job : jobs) {
+    for (const BatchJob& job : jobs) {
         std::error_code ec;
         const uint64_t size = fs::file_size(job.in, ec);
         if (!ec) largest = std::max<uint64_t>(largest, size);
@@ -152,12 +201,8 @@ uint64_t LargestFile(const std::vector<RenderJob>& jobs) {
 }
 
 int RunRender(const RenderOptions& o, Console& io) {
-    if (o.out.empty() == o.outdir.empty()) {
+    if (!o.out.empty() && !o.outdir.empty()) {
         Complain(io, "render", "give either -o OUT (one input) or --outdir DIR");
-        return kExitUsage;
-    }
-    if (!o.out.empty() && o.files.size() != 1) {
-        Complain(io, "render", "-o takes one input; use --outdir DIR for several");
         return kExitUsage;
     }
     if (o.dpi && o.width) {
@@ -189,17 +234,19 @@ int RunRender(const RenderOptions& o, Console& io) {
     request.draw.blackBackground = black;
     request.draw.temporaryPoints = o.temporaryPoints;
     request.draw.linkedImages = !o.noLinkedImages;
+    const RenderPage page =
+        o.page.empty() ? RenderPage::Default : o.page == "content" ? RenderPage::Content : RenderPage::Paper;
 
-    std::vector<RenderJob> jobs;
-    OutputClaims claims;
-    for (const std::string& in : o.files) {
-        fs::path out = o.out.empty() ? fs::path(o.outdir) / fs::path(in).filename().replace_extension(
-                                                                JwPictureExtension(request.format))
-                                     : fs::path(o.out);
-        std::string error = claims.Claim(out);
-        jobs.push_back(RenderJob{in, std::move(out), std::move(error)});
-    }
-    if (!o.outdir.empty() && !MakeOutputFolder(io, o.outdir)) return kExitFailed;
+    BatchRequest plan;
+    plan.command = "render";
+    plan.args = o.files;
+    plan.recursive = o.recursive;
+    plan.extension = JwPictureExtension(request.format);
+    plan.out = o.out;
+    plan.outdir = o.outdir;
+    std::vector<BatchJob> jobs;
+    if (!PlanBatch(plan, io, jobs)) return kExitUsage;
+    if (!MakeBatchFolders(io, o.outdir, jobs)) return kExitFailed;
 
     SetUpRendering();
     // As many files at once as memory allows, and the cores left over paint
@@ -212,20 +259,18 @@ int RunRender(const RenderOptions& o, Console& io) {
                                    std::to_string(wanted) + ", for the memory available");
     request.threads = std::max(1u, AllCores() / running);
     int status = kExitOk;
-    std::vector<std::string> names;
-    for (const RenderJob& job : jobs) names.push_back(job.in);
     struct Outcome {
         bool ok = false;
         std::string error;
         std::vector<std::string> warnings;
     };
     RunInOrder<Outcome>(
-        io, names, running,
+        io, BatchNames(jobs), running,
         [&](size_t i) {
             Outcome r;
-            const RenderJob& job = jobs[i];
+            const BatchJob& job = jobs[i];
             r.error = job.error;
-            if (r.error.empty()) r.ok = RenderOne(request, job.in, job.out, r.error, r.warnings);
+            if (r.error.empty()) r.ok = RenderOne(request, page, job.in, job.out, r.error, r.warnings);
             return r;
         },
         [&](size_t i, Outcome& r) {
@@ -240,10 +285,14 @@ int RunRender(const RenderOptions& o, Console& io) {
 
 CommandAction Setup(CLI::App& sub) {
     auto o = std::make_shared<RenderOptions>();
-    sub.add_option("IN", o->files, "Drawings (.jww) or figures (.jws) to draw")->required();
+    sub.add_option("IN", o->files,
+                   "Drawings (.jww) or figures (.jws) to draw; a folder stands for the drawings in it")
+        ->required();
     sub.add_option("-o,--output", o->out, "Picture to write (one input only; .png, .svg or .pdf)");
-    sub.add_option("--outdir", o->outdir, "Folder for the pictures, named <input stem>.<format>");
-    sub.add_option("--format", o->format, "png, svg or pdf (default: the extension of -o; png with --outdir)")
+    sub.add_option("--outdir", o->outdir,
+                   "Folder for the pictures, named <input stem>.<format> (default: beside each input)");
+    sub.add_flag("-r,--recursive", o->recursive, "A folder argument takes the drawings of its subfolders too");
+    sub.add_option("--format", o->format, "png, svg or pdf (default: the extension of -o, else png)")
         ->transform(CLI::IsMember({"png", "svg", "pdf"}, CLI::ignore_case));
     sub.add_option("--dpi", o->dpi, "Resolution of a PNG in dots per inch (default 150)")->check(CLI::Range(1.0, 2400.0));
     sub.add_option("--width", o->width, "Width of a PNG in pixels instead of --dpi")->check(CLI::Range(1, kMaxRasterSide));
@@ -254,19 +303,27 @@ CommandAction Setup(CLI::App& sub) {
                                 "print (default): as Jw_cad prints the sheet (the drawing's printer colours and "
                                 "widths, no auxiliary lines); screen: as the window shows it")
                      ->transform(CLI::IsMember({"print", "screen"}, CLI::ignore_case));
+    sub.add_option("--page", o->page,
+                   "paper: the drawing's paper; content: what is drawn, with a margin (default: paper for a "
+                   "drawing, content for a figure)")
+        ->transform(CLI::IsMember({"paper", "content"}, CLI::ignore_case));
     sub.add_flag("--temporary-points", o->temporaryPoints, "Draw temporary points (small circles)");
     sub.add_flag("--no-linked-images", o->noLinkedImages,
                  "Leave out pictures the drawing links to by their path (bound pictures are drawn)");
     AddJobsOption(sub, o->jobs);
     sub.footer(
-        "Each picture has the size of the drawing's paper (a figure: A0, a new drawing's), at most\n"
-        "30000 pixels a side and 600 million in all. Hidden layers are left out; display-only\n"
+        "Each picture has the size of the drawing's paper, or with --page content (a figure's\n"
+        "default) of what is drawn with a margin of 5 % of its larger side, at most 30000\n"
+        "pixels a side and 600 million in all. A picture left blank while the drawing shows\n"
+        "something beyond its paper is named in a warning. Hidden layers are left out; display-only\n"
         "layers are printed as the drawing's print settings say (grey on screen); text variables\n"
         "are expanded as the DXF export expands them; Japanese fonts fall back to the IPA fonts.\n"
         "A drawing that would cost far more to draw than its size warrants is cut short with a\n"
         "warning. A picture is written through a temporary file that replaces OUT only when\n"
         "complete and every image it shows could be decoded; an OUT that is read-only is never\n"
         "replaced, a device or FIFO is written to directly.\n"
+        "Without -o or --outdir each picture goes beside its input as <stem>.<format>; with --outdir\n"
+        "a folder argument's subfolders are kept below DIR.\n"
         "Exit status: 0 every file written, 1 a file could not be read or written, 2 usage error.");
     return [o, look](Console& io) {
         o->lookGiven = look->count() > 0;
