@@ -21,7 +21,7 @@
 
 #include "drawing_view.h"
 #include "dxf/dxf_model.h"
-#include "dxf/export_defaults.h"
+#include "dxf/export_settings.h"
 #include "dxf/jww_to_dxf.h"
 #include "grid_model.h"
 #include "grid_view.h"
@@ -718,9 +718,8 @@ bool TForm1::ExportDxf(const QString& path) {
     TJwwData figure;
     TJwwData* dwg = OpenedDrawing(figure);
     if (dwg == nullptr) return false;
-    DxfSetDefaultExport(*dwg);
     const JwString out = FromQ(path);
-    const bool ok = dwg->FileOutDXF(out, kDxf2007);
+    const bool ok = DxfExport(*dwg, out, kDxf2007, DxfDefaultExport(*dwg));
     if (ok)
         SetMessage(u"DXFファイル「" + out + u"」を書き出しました");
     else
