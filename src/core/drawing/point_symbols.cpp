@@ -10,9 +10,9 @@ namespace jw {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kQ = 1.25;       // half the size of the small symbols
-constexpr double kT = 5.0 / 3;    // corner distance of the triangle
-constexpr double kTail = -7.5;    // length of the arrow symbols
+constexpr double kQ = 1.25;     // half the size of the small symbols
+constexpr double kT = 5.0 / 3;  // corner distance of the triangle
+constexpr double kTail = -7.5;  // length of the arrow symbols
 
 using Pt = std::pair<double, double>;
 
@@ -127,10 +127,18 @@ const TJwPointSymbol* JwPointSymbolOf(int32_t code) {
 }
 
 std::u16string_view JwTenMarkerName(int32_t code) {
-    static constexpr std::u16string_view kFilled[] = {
-        u"",                 u"_TRANS_TMARKER1", u"_TRANS_TMARKER2", u"_TRANS_TMARKER3",
-        u"_TRANS_TMARKER4",  u"_TRANS_TMARKER5", u"_TRANS_TMARKER6", u"_TRANS_TMARKER7",
-        u"_TRANS_TMARKER8",  u"_TRANS_TMARKER9", u"_TRANS_TMARKER10", u"_TRANS_TMARKER11"};
+    static constexpr std::u16string_view kFilled[] = {u"",
+                                                      u"_TRANS_TMARKER1",
+                                                      u"_TRANS_TMARKER2",
+                                                      u"_TRANS_TMARKER3",
+                                                      u"_TRANS_TMARKER4",
+                                                      u"_TRANS_TMARKER5",
+                                                      u"_TRANS_TMARKER6",
+                                                      u"_TRANS_TMARKER7",
+                                                      u"_TRANS_TMARKER8",
+                                                      u"_TRANS_TMARKER9",
+                                                      u"_TRANS_TMARKER10",
+                                                      u"_TRANS_TMARKER11"};
     static constexpr std::u16string_view kOutlined[] = {u"",
                                                         u"_TRANS_TMARKER_1",
                                                         u"_TRANS_TMARKER_2",

@@ -20,6 +20,19 @@ class TDXFmodel;
 
 // The conversion itself is declared with its settings (dxf/export_settings.h).
 
+// ---- the tables every export writes (dxf/export_tables.cpp) ----
+// The standard line types, the SXF line types and the drawing's own
+// SXF-extended line types 17-32.
+void DxfAddStdLtypes(TDXFmodel& m);
+void DxfAddSxfLtypes(TDXFmodel& m);
+void DxfAddSxfExtLtypes(const TJwwData& jw, TDXFmodel& m);
+// The layers "0", "DEFPOINTS", "HOJO" and "VP" and the styles "Standard" and
+// "Annotative".
+void DxfAddStdLayers(TDXFmodel& m);
+void DxfAddStdStyles(TDXFmodel& m);
+// Block "_TRANS_TEN" of point transfer types 2-6 (radius m.tenrad); members
+// ByBlock on layer 0.
+void DxfAddTenBlock(TDXFmodel& m);
 // The point symbol blocks "_TRANS_TMARKER1" ... "_TRANS_TMARKER11" and
 // "_TRANS_TMARKER_1" ... "_TRANS_TMARKER_7": the symbols of
 // drawing/point_symbols.h, centred on the origin, lengths in mm.

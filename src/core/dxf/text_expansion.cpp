@@ -25,8 +25,8 @@ JwString GetMojiExp1(const TDXF_Moji_Exp_Info& mexp, int32_t ly, std::u16string_
     return JwTextVariableValue(mexp, GroupOfLayerIndex(ly), s);
 }
 
-void GetMojiExp2exp(TDXF_Moji_Exp_Info& mexp, int32_t co, int32_t fl, double px1, double py1, double pw,
-                    double ph, double pa, std::u16string_view s) {
+void GetMojiExp2exp(TDXF_Moji_Exp_Info& mexp, int32_t co, int32_t fl, double px1, double py1, double pw, double ph,
+                    double pa, std::u16string_view s) {
     std::vector<TJwTextPiece> pieces;
     std::vector<TJwTextRule> rules;
     JwLayOutText(fl, px1, py1, pw, ph, pa, s, pieces, rules);
@@ -49,13 +49,13 @@ void GetMojiExp2exp(TDXF_Moji_Exp_Info& mexp, int32_t co, int32_t fl, double px1
 }
 
 bool DxfAddMojiExpanded(TDXFmodel& m, int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs,
-                        int32_t fl, double px1, double py1, double px2, double py2, double pw, double ph,
-                        double pd, double pa, const JwString& pf, const JwString& ps) {
+                        int32_t fl, double px1, double py1, double px2, double py2, double pw, double ph, double pd,
+                        double pa, const JwString& pf, const JwString& ps) {
     auto piece = [&](const TJwTextPiece& p) {
         const int32_t c = ColourOf(m.mexp, co, p.pen);
-        return bn < 0 ? m.AddMojiA(sp, ly, c, tp, bs, p.fl, p.x1, p.y1, p.x2, p.y2, p.w, p.h, p.d, p.a, pf, p.s)
-                      : m.AddBlockMojiA(bn, sp, ly, c, tp, bs, p.fl, p.x1, p.y1, p.x2, p.y2, p.w, p.h, p.d, p.a, pf,
-                                        p.s);
+        return bn < 0
+                   ? m.AddMojiA(sp, ly, c, tp, bs, p.fl, p.x1, p.y1, p.x2, p.y2, p.w, p.h, p.d, p.a, pf, p.s)
+                   : m.AddBlockMojiA(bn, sp, ly, c, tp, bs, p.fl, p.x1, p.y1, p.x2, p.y2, p.w, p.h, p.d, p.a, pf, p.s);
     };
     auto rule = [&](const TJwTextRule& r) {
         const int32_t c = ColourOf(m.mexp, co, r.pen);
@@ -71,8 +71,8 @@ void DxfSetMojiExpContext(const TJwwData& jw, const TgraAttribute& ga, bool exp1
     const TJwTextContext c = JwTextContextOf(jw);
     std::array<int32_t, 9> colors{};
     for (int32_t p = 1; p <= 9; ++p) colors[static_cast<size_t>(p - 1)] = RgbToAci(ga.GetAttrColcol(p));
-    m.SetMojiExpInfo(exp1, exp2, c.filename, c.memo1, c.memo2, c.filedate, c.nowdate, c.drawtime, c.prtscale,
-                     c.scale, colors);
+    m.SetMojiExpInfo(exp1, exp2, c.filename, c.memo1, c.memo2, c.filedate, c.nowdate, c.drawtime, c.prtscale, c.scale,
+                     colors);
 }
 
 }  // namespace jw
