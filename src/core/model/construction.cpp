@@ -15,18 +15,16 @@
 #include <utility>
 #include <vector>
 
+#include "model/appending.h"
 #include "model/block_names.h"
 #include "model/jw_data.h"
 #include "support/program_values.h"
 
 namespace jw {
 
-namespace {
+using namespace appending;
 
-// Spare room of the arrays: drawing arrays grow in blocks of 1000 entries,
-// the arrays of a block definition in blocks of 500.
-constexpr int32_t kDrawingStep = 1000;
-constexpr int32_t kDefinitionStep = 500;
+namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegToRad = kPi / 180.0;
@@ -349,20 +347,23 @@ void ApplySxf(TEntJwwSunpo& e, const SxfLine& ho1, const SxfLine& ho2, const Sxf
     const double x1 = e.Sen.start_x, y1 = e.Sen.start_y, x2 = e.Sen.end_x, y2 = e.Sen.end_y;
     const bool any = ho1.ex || ho2.ex || te1.ex || te2.ex || kt1.ex || kt2.ex;
     e.bSxfMode = any ? 1 : 0;
-    FillSxfLine(e.Ho1, ho1.ex, ho1.co, ho1.tp, ho1.wd, ho1.fl, ho1.x1, ho1.y1, ho1.x2, ho1.y2);
-    FillSxfLine(e.Ho2, ho2.ex, ho2.co, ho2.tp, ho2.wd, ho2.fl, ho2.x1, ho2.y1, ho2.x2, ho2.y2);
+    auto line = [](TEntJwwLine& l, const SxfLine& h) {
+        FillSxfLine(l, h.ex, h.co, h.tp, h.wd, h.fl, h.x1, h.y1, h.x2, h.y2);
+    };
+    auto end = [](TEntJwwTen& t, const SxfTen& m, double x, double y, double a) {
+        FillSxfPoint(t, m.ex, m.co, PointCode(m.tp, m.fl, -7, 11), m.wd, m.fl, m.pb, x, y, a, (m.fl & kFlagFull) != 0);
+    };
+    auto base = [](TEntJwwTen& t, const SxfKt& k) {
+        FillSxfPoint(t, k.ex, k.co, PointCode(k.tp, k.fl, -7, 0), k.wd, k.fl, k.pb, k.px, k.py, 0.0, true);
+    };
+    line(e.Ho1, ho1);
+    line(e.Ho2, ho2);
     // The end marks point along the dimension line: outwards with ex 1,
     // inwards with any other non-zero ex.
-    const double a1 = te1.ex == 1 ? Direction(x1 - x2, y1 - y2) : Direction(x2 - x1, y2 - y1);
-    const double a2 = te2.ex == 1 ? Direction(x2 - x1, y2 - y1) : Direction(x1 - x2, y1 - y2);
-    FillSxfPoint(e.Te1, te1.ex, te1.co, PointCode(te1.tp, te1.fl, -7, 11), te1.wd, te1.fl, te1.pb, x1, y1, a1,
-                 (te1.fl & kFlagFull) != 0);
-    FillSxfPoint(e.Te2, te2.ex, te2.co, PointCode(te2.tp, te2.fl, -7, 11), te2.wd, te2.fl, te2.pb, x2, y2, a2,
-                 (te2.fl & kFlagFull) != 0);
-    FillSxfPoint(e.Kt1, kt1.ex, kt1.co, PointCode(kt1.tp, kt1.fl, -7, 0), kt1.wd, kt1.fl, kt1.pb, kt1.px, kt1.py, 0.0,
-                 true);
-    FillSxfPoint(e.Kt2, kt2.ex, kt2.co, PointCode(kt2.tp, kt2.fl, -7, 0), kt2.wd, kt2.fl, kt2.pb, kt2.px, kt2.py, 0.0,
-                 true);
+    end(e.Te1, te1, x1, y1, te1.ex == 1 ? Direction(x1 - x2, y1 - y2) : Direction(x2 - x1, y2 - y1));
+    end(e.Te2, te2, x2, y2, te2.ex == 1 ? Direction(x2 - x1, y2 - y1) : Direction(x1 - x2, y1 - y2));
+    base(e.Kt1, kt1);
+    base(e.Kt2, kt2);
 }
 
 // Extension line from the measured point k towards the dimension line end p:
@@ -442,111 +443,6 @@ TEntJwwBlock BuildBlock(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t 
     e.radKaitenKaku = pa * kDegToRad;
     e.nNumber = static_cast<uint32_t>(bn);
     return e;
-}
-
-// ---- appending ----
-
-// Makes v long enough for count entries, growing it to the next multiple of
-// step. False when memory runs out.
-template <class T>
-bool RoomFor(std::vector<T>& v, int32_t count, int32_t step) {
-    if (static_cast<std::size_t>(count) <= v.size()) return true;
-    try {
-        v.resize((static_cast<std::size_t>(count - 1) / static_cast<std::size_t>(step) + 1) *
-                 static_cast<std::size_t>(step));
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
-// Appends rec to arr (count) and its entry to the order list (orderN). Both
-// counts go back when either array cannot grow.
-template <class T>
-bool Append(std::vector<TEntJwwNo>& order, int32_t& orderN, int kind, std::vector<T>& arr, int32_t& count, T&& rec,
-            int32_t step) {
-    if (count < 0 || orderN < 0 || count == INT32_MAX || orderN == INT32_MAX) return false;
-    ++count;
-    if (!RoomFor(arr, count, step)) {
-        --count;
-        return false;
-    }
-    arr[static_cast<std::size_t>(count - 1)] = std::move(rec);
-    ++orderN;
-    if (!RoomFor(order, orderN, step)) {
-        --orderN;
-        --count;
-        return false;
-    }
-    order[static_cast<std::size_t>(orderN - 1)] = TEntJwwNo{kind, count - 1};
-    return true;
-}
-
-template <class T>
-bool AppendToDrawing(TJwEntities& m, int kind, std::vector<T>& arr, int32_t& count, T&& rec) {
-    return Append(m.EntNo, m.Hd().n1, kind, arr, count, std::move(rec), kDrawingStep);
-}
-
-template <class T>
-bool AppendToDef(TEntJwwBlockDef& d, int kind, std::vector<T>& arr, int32_t& count, T&& rec) {
-    return Append(d.mNo, d.N, kind, arr, count, std::move(rec), kDefinitionStep);
-}
-
-bool ValidDefIndex(const TJwEntities& m, int32_t bdn) {
-    return bdn >= 0 && bdn < m.EntBlockDefN && static_cast<std::size_t>(bdn) < m.EntBlockDef.size();
-}
-
-// Runs an operation so that no exception (a failed string allocation while a
-// record is built) reaches the caller.
-template <class F>
-bool NoThrow(F&& f) noexcept {
-    try {
-        return f();
-    } catch (...) {
-        return false;
-    }
-}
-
-// Shortens v to count entries and releases the spare room.
-template <class T>
-void Trim(std::vector<T>& v, int32_t count) {
-    v.resize(static_cast<std::size_t>(std::max(count, 0)));
-    v.shrink_to_fit();
-}
-
-void TrimDef(TEntJwwBlockDef& d) {
-    Trim(d.mNo, d.N);
-    Trim(d.mLine, d.mLineN);
-    Trim(d.mEnko, d.mEnkoN);
-    Trim(d.mTen, d.mTenN);
-    Trim(d.mMoji, d.mMojiN);
-    Trim(d.mSunpo, d.mSunpoN);
-    Trim(d.mSolid, d.mSolidN);
-    Trim(d.mBlock, d.mBlockN);
-}
-
-// Makes v at least count entries long (never shorter).
-template <class T>
-void AtLeast(std::vector<T>& v, int32_t count) {
-    if (count > 0 && static_cast<std::size_t>(count) > v.size()) v.resize(static_cast<std::size_t>(count));
-}
-
-// Appends the record build() makes to the drawing's arrays arr / count.
-template <class T, class Build>
-bool AddToDrawing(TJwEntities& m, int kind, std::vector<T>& arr, int32_t& count, Build&& build) {
-    return NoThrow([&] { return AppendToDrawing(m, kind, arr, count, build()); });
-}
-
-// Appends the record build() makes to the arrays arr / count of block
-// definition bdn (an index into EntBlockDef); false for an invalid index.
-template <class T, class Build>
-bool AppendToDefinition(TJwEntities& m, int32_t bdn, int kind, std::vector<T> TEntJwwBlockDef::*arr,
-                        int32_t TEntJwwBlockDef::*count, Build&& build) {
-    if (!ValidDefIndex(m, bdn)) return false;
-    return NoThrow([&] {
-        TEntJwwBlockDef& d = m.EntBlockDef[static_cast<std::size_t>(bdn)];
-        return AppendToDef(d, kind, d.*arr, d.*count, build());
-    });
 }
 
 }  // namespace
