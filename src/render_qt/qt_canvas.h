@@ -59,12 +59,7 @@ public:
     // Draws the dots still held (Flush).
     ~TJwQtCanvas() override;
 
-    void Polyline(const TJwPen& pen, std::span<const TJwPoint> points, bool closed) override;
-    void Arc(const TJwPen& pen, const TJwArc& arc) override;
-    void FillPolygon(uint32_t argb, std::span<const TJwPoint> points) override;
-    void Text(const TJwTextRun& run) override;
-    void Image(const TJwImage& image) override;
-    void Dot(uint32_t argb, TJwPoint at) override;
+    ZS_CANVAS_OVERRIDES;
     // Dots are drawn in batches, one per colour; this draws those held.
     void Flush();
 

@@ -33,12 +33,7 @@ public:
     // the sink fails.
     TJwSvgCanvas(OutputSink& sink, const TJwBox& paper, uint32_t background, TJwImageStore* images);
 
-    void Polyline(const TJwPen& pen, std::span<const TJwPoint> points, bool closed) override;
-    void Arc(const TJwPen& pen, const TJwArc& arc) override;
-    void FillPolygon(uint32_t argb, std::span<const TJwPoint> points) override;
-    void Text(const TJwTextRun& run) override;
-    void Image(const TJwImage& image) override;
-    void Dot(uint32_t argb, TJwPoint at) override;
+    ZS_CANVAS_OVERRIDES;
 
     // Closes the document (the destructor writes nothing, so that a drawing
     // cut short by a failure leaves the sink as it stands). Anything drawn

@@ -92,3 +92,13 @@ public:
 };
 
 }  // namespace jw
+
+// The operations a back end overrides, declared once for all of them (in a
+// class derived from TJwCanvas).
+#define ZS_CANVAS_OVERRIDES                                                                    \
+    void Polyline(const TJwPen& pen, std::span<const TJwPoint> points, bool closed) override; \
+    void Arc(const TJwPen& pen, const TJwArc& arc) override;                                  \
+    void FillPolygon(uint32_t argb, std::span<const TJwPoint> points) override;               \
+    void Text(const TJwTextRun& run) override;                                                \
+    void Image(const TJwImage& image) override;                                               \
+    void Dot(uint32_t argb, TJwPoint at) override

@@ -17,12 +17,7 @@ namespace jw {
 
 class TJwDisplayList : public TJwCanvas {
 public:
-    void Polyline(const TJwPen& pen, std::span<const TJwPoint> points, bool closed) override;
-    void Arc(const TJwPen& pen, const TJwArc& arc) override;
-    void FillPolygon(uint32_t argb, std::span<const TJwPoint> points) override;
-    void Text(const TJwTextRun& run) override;
-    void Image(const TJwImage& image) override;
-    void Dot(uint32_t argb, TJwPoint at) override;
+    ZS_CANVAS_OVERRIDES;
 
     // Builds the index; call once after recording.
     void Finish();

@@ -45,12 +45,7 @@ public:
     // Draws onto out what meets the rules, for a drawing on paper (mm).
     TJwGuardCanvas(TJwCanvas& out, const TJwBox& paper, const TJwDrawBudget& budget);
 
-    void Polyline(const TJwPen& pen, std::span<const TJwPoint> points, bool closed) override;
-    void Arc(const TJwPen& pen, const TJwArc& arc) override;
-    void FillPolygon(uint32_t argb, std::span<const TJwPoint> points) override;
-    void Text(const TJwTextRun& run) override;
-    void Image(const TJwImage& image) override;
-    void Dot(uint32_t argb, TJwPoint at) override;
+    ZS_CANVAS_OVERRIDES;
 
     // Whether the budget is spent (the drawing may stop).
     bool Exhausted() const { return report_.leftOut > 0; }
