@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTabBar>
+#include <QTextCursor>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -277,6 +278,27 @@ void TForm1::BuildControls() {
     panelRows->addLayout(row2);
     outer->addWidget(Panel1);
 
+    // The find row, shown by View > Find.
+    findBar_ = new QWidget(central);
+    findBar_->setObjectName(QStringLiteral("FindBar"));
+    auto* findRow = new QHBoxLayout(findBar_);
+    findRow->setContentsMargins(4, 0, 4, 3);
+    findLabel_ = new QLabel(findBar_);
+    findEdit_ = new QLineEdit(findBar_);
+    findEdit_->setObjectName(QStringLiteral("FindEdit"));
+    findEdit_->setClearButtonEnabled(true);
+    findLabel_->setBuddy(findEdit_);
+    findRow->addWidget(findLabel_);
+    findRow->addWidget(findEdit_, 1);
+    findBar_->hide();
+    outer->addWidget(findBar_);
+    connect(findEdit_, &QLineEdit::returnPressed, this, [this] { FindNext(findEdit_->text()); });
+    auto* closeFind = new QAction(findEdit_);
+    closeFind->setShortcut(Qt::Key_Escape);
+    closeFind->setShortcutContext(Qt::WidgetShortcut);
+    connect(closeFind, &QAction::triggered, findBar_, &QWidget::hide);
+    findEdit_->addAction(closeFind);
+
     // Pages.
     TabControl1 = new QTabWidget(central);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
@@ -404,6 +426,12 @@ void TForm1::BuildMenus() {
         TabControl1->setCurrentWidget(drawingPage_);
         drawingView_->FitToWindow();
     });
+    action(viewMenu_, "ActionZoomWindow", QT_TR_NOOP("範囲を拡大(&Z)"), QKeySequence(), [this] {
+        TabControl1->setCurrentWidget(drawingPage_);
+        drawingView_->StartZoomWindow();
+    });
+    action(viewMenu_, "ActionFind", QT_TR_NOOP("検索(&S)…"), QKeySequence::Find, [this] { StartFind(); });
+    viewMenu_->addSeparator();
     languageMenu_ = menu("LanguageMenu", QT_TR_NOOP("言語(&L)"), viewMenu_);
     auto* languages = new QActionGroup(this);
     // Each language by its own name, the same in every language.
@@ -449,6 +477,8 @@ void TForm1::Retranslate() {
     dxfButton_->setText(tr("DXF出力…"));
     dxfButton_->setToolTip(tr("図面を DXF で書き出す（バージョン・空間などを選んで）"));
     for (const auto& [a, text] : actionTexts_) a->setText(tr(text));
+    findLabel_->setText(tr("検索："));
+    findEdit_->setPlaceholderText(tr("表または報告の中の文字（Enter で次へ）"));
     for (QAction* a : languageMenu_->actions()) a->setChecked(a->data().toString() == JwCurrentLanguage());
     UpdateTitle();
     // A longer language keeps every tab in view.
@@ -597,7 +627,7 @@ QString TForm1::StatusText() const { return LabelMess->text(); }
 
 void TForm1::Button1Click() {
     JwFileRequest request;
-    request.filters = {tr("すべての対応ファイル(*.jww *.jws *.jwc *.jwk)"), tr("Jw_cad 図面データ(*.jww)"),
+    request.filters = {tr("すべての対応ファイル(*.jww *.jws *.jwc *.jwk *.JWW *.JWS *.JWC *.JWK)"), tr("Jw_cad 図面データ(*.jww)"),
                        tr("Jw_cad 図形データ(*.jws)"), tr("Jw_cad 旧形式の図面データ(*.jwc)"),
                        tr("Jw_cad 旧形式の図形データ(*.jwk)")};
     request.filterIndex = openFilterIndex_;
@@ -1013,6 +1043,47 @@ bool TForm1::ExportDxf(const QString& path) {
     else
         SetMessage(tr("DXFファイル「%1」の書き出しに失敗しました（%2）").arg(path, QString::fromStdString(dwg->LastError)));
     return ok;
+}
+
+// ---- find ----
+
+void TForm1::StartFind() {
+    findBar_->show();
+    findEdit_->setFocus();
+    findEdit_->selectAll();
+}
+
+bool TForm1::FindNext(const QString& text) {
+    if (text.isEmpty()) return false;
+    if (TabControl1->currentWidget() == drawingPage_) TabControl1->setCurrentIndex(1 + kGridMoji);
+    QWidget* page = TabControl1->currentWidget();
+    bool found = false;
+    if (page == Memo1) {
+        found = Memo1->find(text);
+        if (!found) {
+            Memo1->moveCursor(QTextCursor::Start);
+            found = Memo1->find(text);
+        }
+    } else if (auto* view = qobject_cast<QTableView*>(page)) {
+        const QAbstractItemModel* m = view->model();
+        const int rows = m->rowCount(), columns = m->columnCount();
+        const QModelIndex current = view->currentIndex();
+        const qint64 cells = qint64(rows) * columns;
+        const qint64 start = current.isValid() ? qint64(current.row()) * columns + current.column() + 1 : 0;
+        for (qint64 k = 0; k < cells && !found; ++k) {
+            const qint64 at = (start + k) % cells;
+            const QModelIndex i = m->index(static_cast<int>(at / columns), static_cast<int>(at % columns));
+            if (!m->data(i).toString().contains(text, Qt::CaseInsensitive)) continue;
+            view->setCurrentIndex(i);
+            view->scrollTo(i);
+            found = true;
+        }
+    }
+    if (found)
+        LabelMess->clear();
+    else
+        SetMessage(tr("「%1」は見つかりません").arg(text));
+    return found;
 }
 
 // ---- tables as CSV ----

@@ -128,6 +128,14 @@ public:
     // settings.
     QList<JwString> RecentFiles() const;
     static constexpr int kRecentFiles = 10;
+    // View > Find: the find row under the command row, its text selected.
+    void StartFind();
+    // Finds text (without regard to letter case) from the place after the
+    // current one on, wrapping at the end: a cell of the table page shown
+    // (the drawing page searches "文字"), or in the report. False, saying so
+    // in the status line, when nothing holds it.
+    bool FindNext(const QString& text);
+
     // Switches the window's language ("ja", "en") and keeps the choice.
     void ChooseLanguage(const QString& language);
 
@@ -212,6 +220,9 @@ private:
     QStatusBar* StatusBar1 = nullptr;
     QLabel* LabelMess = nullptr;
     QTabWidget* TabControl1 = nullptr;
+    QWidget* findBar_ = nullptr;
+    QLabel* findLabel_ = nullptr;
+    QLineEdit* findEdit_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;

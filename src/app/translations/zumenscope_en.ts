@@ -664,6 +664,26 @@
 <context>
     <name>jw::TForm1</name>
     <message>
+        <source>範囲を拡大(&amp;Z)</source>
+        <translation>&amp;Zoom Window</translation>
+    </message>
+    <message>
+        <source>検索(&amp;S)…</source>
+        <translation>&amp;Find…</translation>
+    </message>
+    <message>
+        <source>検索：</source>
+        <translation>Find:</translation>
+    </message>
+    <message>
+        <source>表または報告の中の文字（Enter で次へ）</source>
+        <translation>Text in a table or the report (Enter: next)</translation>
+    </message>
+    <message>
+        <source>「%1」は見つかりません</source>
+        <translation>"%1" not found</translation>
+    </message>
+    <message>
         <source>Jw_cad図面ファイル(*.jww)</source>
         <translation>Jw_cad drawing(*.jww)</translation>
     </message>
@@ -804,8 +824,8 @@ Qt %3</translation>
         <translation>Clear List</translation>
     </message>
     <message>
-        <source>すべての対応ファイル(*.jww *.jws *.jwc *.jwk)</source>
-        <translation>All supported files(*.jww *.jws *.jwc *.jwk)</translation>
+        <source>すべての対応ファイル(*.jww *.jws *.jwc *.jwk *.JWW *.JWS *.JWC *.JWK)</source>
+        <translation>All supported files(*.jww *.jws *.jwc *.jwk *.JWW *.JWS *.JWC *.JWK)</translation>
     </message>
     <message>
         <source>Jw_cad 図面データ(*.jww)</source>
