@@ -409,7 +409,8 @@ void TForm1::BuildMenus() {
     connect(recentMenu_, &QMenu::aboutToShow, this, &TForm1::FillRecentMenu);
     fileMenu_->addSeparator();
     action(fileMenu_, "ActionSave", QT_TR_NOOP("上書き保存(&S)"), QKeySequence::Save, [this] { SaveInPlace(); });
-    action(fileMenu_, "ActionSaveAs", QT_TR_NOOP("名前を付けて保存(&A)…"), QKeySequence::SaveAs,
+    action(fileMenu_, "ActionSaveAs", QT_TR_NOOP("名前を付けて保存(&A)…"),
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
            [this] { Button2Click(); });
     fileMenu_->addSeparator();
     action(fileMenu_, "ActionExportPicture", QT_TR_NOOP("図を保存(&I)…"), QKeySequence(), [this] {
@@ -419,7 +420,7 @@ void TForm1::BuildMenus() {
     action(fileMenu_, "ActionExportDxf", QT_TR_NOOP("DXF出力(&D)…"), QKeySequence(), [this] { DxfClick(); });
     action(fileMenu_, "ActionPrint", QT_TR_NOOP("印刷(&P)…"), QKeySequence::Print, [this] { PrintClick(); });
     fileMenu_->addSeparator();
-    action(fileMenu_, "ActionQuit", QT_TR_NOOP("終了(&Q)"), QKeySequence::Quit, [this] { close(); });
+    action(fileMenu_, "ActionQuit", QT_TR_NOOP("終了(&Q)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
     viewMenu_ = menu("ViewMenu", QT_TR_NOOP("表示(&V)"));
     action(viewMenu_, "ActionFit", QT_TR_NOOP("全体表示(&F)"), QKeySequence(), [this] {
