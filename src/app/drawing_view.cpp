@@ -176,14 +176,18 @@ JwDrawingView::JwDrawingView(QWidget* parent) : QWidget(parent) {
 JwDrawingView::~JwDrawingView() { worker_.reset(); }
 
 void JwDrawingView::SetDrawing(std::unique_ptr<TJwDisplayList> list, const TJwBox& paper, const TJwBox& fit,
-                               uint32_t background) {
+                               uint32_t background, bool keepView) {
+    keepView = keepView && list_ != nullptr && !fitted_;
     list_ = std::move(list);
     images_ = std::make_shared<TJwImageStore>();
     paper_ = paper;
     fit_ = fit.Empty() || fit.Width() <= 0 || fit.Height() <= 0 ? paper : fit;
     background_ = background;
     DropPictures();
-    FitToWindow();
+    if (keepView)
+        ViewChanged();
+    else
+        FitToWindow();
 }
 
 void JwDrawingView::Clear() {

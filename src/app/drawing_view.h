@@ -38,8 +38,10 @@ public:
 
     // Shows list on paper (mm) with the background colour background, fitted
     // so that fit (paper mm) fills the page.
+    // keepView: the same drawing drawn again (other layers shown), in the
+    // view it had.
     void SetDrawing(std::unique_ptr<TJwDisplayList> list, const TJwBox& paper, const TJwBox& fit,
-                    uint32_t background);
+                    uint32_t background, bool keepView = false);
     void Clear();
     bool HasDrawing() const { return list_ != nullptr; }
     const TJwDisplayList* List() const { return list_.get(); }

@@ -13,8 +13,10 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTextCursor>
+#include <QTreeWidget>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -37,6 +39,7 @@
 #include "dxf/dxf_model.h"
 #include "dxf/export_defaults.h"
 #include "dxf/jww_to_dxf.h"
+#include "attributes/gra_attribute.h"
 #include "grid_model.h"
 #include "language.h"
 #include "qt_canvas.h"
@@ -146,6 +149,30 @@ int32_t VersionOfIndex(int index) {
     return kJwFormatVersions[index].ver;
 }
 
+// Runs draw with the layer states of dwg set so that the layers shown in the
+// layer panel (shown[group × 16 + layer]) are drawn and no others; the
+// drawing's own states are put back after. A group hidden by the drawing is
+// shown for a layer ticked in it; its other layers stay hidden.
+template <class F>
+void WithLayersShown(const TJwwData& dwg, const std::array<bool, 256>& shown, F draw) {
+    auto& m = const_cast<TJwwData&>(dwg);
+    const auto groups = m.EntLgrp;
+    const auto layers = m.EntLay;
+    const size_t n = std::min<size_t>({256, m.EntLay.size(), m.EntLgrp.size() * 16});
+    for (size_t i = 0; i < n; ++i) {
+        int32_t& state = m.EntLay[i].aanLay;
+        if (!shown[i]) {
+            state = 0;
+        } else {
+            if (state == 0) state = 2;
+            if (m.EntLgrp[i / 16].anGLay == 0) m.EntLgrp[i / 16].anGLay = 2;
+        }
+    }
+    draw();
+    m.EntLgrp = groups;
+    m.EntLay = layers;
+}
+
 // The path of a local file URL with its bytes as they are (a name that is
 // not UTF-8 arrives percent-encoded byte by byte).
 JwString LocalFileOf(const QUrl& url) {
@@ -194,6 +221,7 @@ QIcon JwWindowIcon() {
 TForm1::TForm1(JwDialogs* dialogs, const JwString& appFolder, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs ? dialogs : &qtDialogs_), appFolder_(appFolder) {
     setObjectName(QStringLiteral("Form1"));
+    layerShown_.fill(true);
     BuildControls();
     BuildMenus();
     Retranslate();
@@ -431,6 +459,35 @@ void TForm1::BuildMenus() {
         TabControl1->setCurrentWidget(drawingPage_);
         drawingView_->StartZoomWindow();
     });
+    // The layer panel, docked at the left and hidden until asked for.
+    layerDock_ = new QDockWidget(this);
+    layerDock_->setObjectName(QStringLiteral("LayerPanel"));
+    layerTree_ = new QTreeWidget(layerDock_);
+    layerTree_->setObjectName(QStringLiteral("LayerTree"));
+    layerTree_->setHeaderHidden(true);
+    layerDock_->setWidget(layerTree_);
+    addDockWidget(Qt::LeftDockWidgetArea, layerDock_);
+    layerDock_->hide();
+    connect(layerTree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+        if (fillingLayers_) return;
+        const int layer = item->data(0, Qt::UserRole).toInt();
+        if (layer >= 0) {
+            ShowLayer(layer, item->checkState(0) == Qt::Checked);
+            return;
+        }
+        // A group's box ticks or unticks all its layers.
+        const bool on = item->checkState(0) == Qt::Checked;
+        fillingLayers_ = true;
+        for (int i = 0; i < item->childCount(); ++i) {
+            item->child(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+            layerShown_[static_cast<size_t>(item->child(i)->data(0, Qt::UserRole).toInt())] = on;
+        }
+        fillingLayers_ = false;
+        ShowLayer(-1, on);
+    });
+    QAction* layers = layerDock_->toggleViewAction();
+    layers->setObjectName(QStringLiteral("ActionLayers"));
+    viewMenu_->addAction(layers);  // named after the panel
     action(viewMenu_, "ActionFind", QT_TR_NOOP("検索(&S)…"), QKeySequence::Find, [this] { StartFind(); });
     viewMenu_->addSeparator();
     languageMenu_ = menu("LanguageMenu", QT_TR_NOOP("言語(&L)"), viewMenu_);
@@ -478,6 +535,8 @@ void TForm1::Retranslate() {
     dxfButton_->setText(tr("DXF出力…"));
     dxfButton_->setToolTip(tr("図面を DXF で書き出す（バージョン・空間などを選んで）"));
     for (const auto& [a, text] : actionTexts_) a->setText(tr(text));
+    layerDock_->setWindowTitle(tr("レイヤ一覧"));
+    FillLayerPanel();
     findLabel_->setText(tr("検索："));
     findEdit_->setPlaceholderText(tr("表または報告の中の文字（Enter で次へ）"));
     for (QAction* a : languageMenu_->actions()) a->setChecked(a->data().toString() == JwCurrentLanguage());
@@ -734,6 +793,16 @@ bool TForm1::FileInput(JwFileKind kind, const JwString& FName) {
         else if (kind == JwFileKind::Jws)
             tables_.SetJws(session_.JWS.get());
     });
+    // The page shows the layers the drawing shows.
+    TJwwData figure;
+    const TJwwData* dwg = OpenedDrawing(figure);
+    for (int n = 0; n < 256; ++n) {
+        const size_t g = static_cast<size_t>(n / 16);
+        layerShown_[static_cast<size_t>(n)] =
+            dwg == nullptr || g >= dwg->EntLgrp.size() || static_cast<size_t>(n) >= dwg->EntLay.size() ||
+            JwLayerState(dwg->EntLgrp[g].anGLay, dwg->EntLay[static_cast<size_t>(n)].aanLay) != 3;
+    }
+    FillLayerPanel();
     drawingView_->Clear();
     drawingStale_ = true;
     if (TabControl1->currentWidget() == drawingPage_) ShowDrawing();
@@ -927,7 +996,8 @@ void TForm1::ShowDrawing() {
     }
     auto list = std::make_unique<TJwDisplayList>();
     const TJwDrawOptions options;
-    const TJwDrawReport report = dwg->GLDrawALL(*list, options);
+    TJwDrawReport report;
+    WithLayersShown(*dwg, layerShown_, [&] { report = dwg->GLDrawALL(*list, options); });
     // What the page cannot show is said, as the command line says it.
     auto count = [](uint64_t n) { return IntStr(static_cast<int32_t>(std::min<uint64_t>(n, INT32_MAX))); };
     if (report.entitiesLeftOut > 0)
@@ -940,7 +1010,58 @@ void TForm1::ShowDrawing() {
     list->Finish();
     // A figure is small on its sheet: it is fitted by what it holds.
     if (openedKind_ == JwFileKind::Jws) fit = list->Extents();
-    drawingView_->SetDrawing(std::move(list), paper, fit, JwBackgroundArgb(options));
+    drawingView_->SetDrawing(std::move(list), paper, fit, JwBackgroundArgb(options), keepView_);
+}
+
+QWidget* TForm1::LayerPanel() const { return layerDock_; }
+
+bool TForm1::LayerShown(int layer) const { return layer >= 0 && layer < 256 && layerShown_[static_cast<size_t>(layer)]; }
+
+void TForm1::ShowLayer(int layer, bool shown) {
+    if (layer >= 0 && layer < 256) layerShown_[static_cast<size_t>(layer)] = shown;
+    if (layer >= 0) {
+        fillingLayers_ = true;
+        for (int g = 0; g < layerTree_->topLevelItemCount(); ++g) {
+            QTreeWidgetItem* group = layerTree_->topLevelItem(g);
+            for (int i = 0; i < group->childCount(); ++i)
+                if (group->child(i)->data(0, Qt::UserRole).toInt() == layer)
+                    group->child(i)->setCheckState(0, shown ? Qt::Checked : Qt::Unchecked);
+        }
+        fillingLayers_ = false;
+    }
+    drawingStale_ = true;
+    if (TabControl1->currentWidget() == drawingPage_) {
+        keepView_ = true;
+        ShowDrawing();
+        keepView_ = false;
+    }
+}
+
+void TForm1::FillLayerPanel() {
+    fillingLayers_ = true;
+    layerTree_->clear();
+    TJwwData figure;
+    const TJwwData* dwg = OpenedDrawing(figure);
+    for (int g = 0; g < 16; ++g) {
+        QString name;
+        if (dwg != nullptr && static_cast<size_t>(g) < dwg->EntLgrp.size()) name = ToQ(dwg->EntLgrp[static_cast<size_t>(g)].aStrGLayName);
+        auto* group = new QTreeWidgetItem(layerTree_, {tr("グループ %1 %2").arg(QString::number(g, 16).toUpper(), name).trimmed()});
+        group->setData(0, Qt::UserRole, -1);
+        group->setFlags(group->flags() | Qt::ItemIsUserCheckable);
+        bool any = false;
+        for (int l = 0; l < 16; ++l) {
+            const int n = g * 16 + l;
+            QString layerName;
+            if (dwg != nullptr && static_cast<size_t>(n) < dwg->EntLay.size()) layerName = ToQ(dwg->EntLay[static_cast<size_t>(n)].aStrLayName);
+            auto* item = new QTreeWidgetItem(group, {tr("レイヤ %1 %2").arg(QString::number(l, 16).toUpper(), layerName).trimmed()});
+            item->setData(0, Qt::UserRole, n);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, layerShown_[static_cast<size_t>(n)] ? Qt::Checked : Qt::Unchecked);
+            any = any || layerShown_[static_cast<size_t>(n)];
+        }
+        group->setCheckState(0, any ? Qt::Checked : Qt::Unchecked);
+    }
+    fillingLayers_ = false;
 }
 
 QString TForm1::CursorText() const { return cursorLabel_->text(); }
@@ -1002,8 +1123,10 @@ bool TForm1::SaveView(const QString& path) {
         const TJwwData* dwg = OpenedDrawing(figure);
         request.draw.look = TJwLook::Print;
         request.draw.area = view;
-        const TJwDrawPlan plan(*dwg, request.draw);
-        ok = JwRenderFile([&plan](TJwCanvas& c) { plan.Draw(c); }, view, request, path, error);
+        WithLayersShown(*dwg, layerShown_, [&] {
+            const TJwDrawPlan plan(*dwg, request.draw);
+            ok = JwRenderFile([&plan](TJwCanvas& c) { plan.Draw(c); }, view, request, path, error);
+        });
     }
     if (ok)
         SetMessage(tr("図「%1」を保存しました").arg(path));
@@ -1156,12 +1279,12 @@ bool TForm1::PrintDrawing(QPrinter& printer) {
     const double dx = page.x() + (page.width() - pw * s) / 2, dy = page.y() + (page.height() - ph * s) / 2;
     TJwDrawOptions options;
     options.look = TJwLook::Print;
-    const TJwDrawPlan plan(*dwg, options);
-    {
+    WithLayersShown(*dwg, layerShown_, [&] {
+        const TJwDrawPlan plan(*dwg, options);
         TJwImageStore images;
         TJwQtCanvas canvas(p, QTransform(s, 0, 0, -s, dx - paper.x1 * s, dy + paper.y2 * s), 0, &images);
         plan.Draw(canvas);
-    }
+    });
     return p.end();
 }
 

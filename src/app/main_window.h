@@ -22,6 +22,8 @@
 #include "viewer/table_views.h"
 
 class QComboBox;
+class QDockWidget;
+class QTreeWidget;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -128,6 +130,15 @@ public:
     // settings.
     QList<JwString> RecentFiles() const;
     static constexpr int kRecentFiles = 10;
+    // View > Layers: a panel of the layer groups and their layers, each with
+    // a box that shows or hides it on the drawing page only (the drawing and
+    // what a save writes keep their own states). Starts as the drawing's
+    // states say (hidden layers unticked) after each open.
+    QWidget* LayerPanel() const;
+    // Whether layer (group × 16 + layer) is shown on the page.
+    bool LayerShown(int layer) const;
+    void ShowLayer(int layer, bool shown);
+
     // View > Find: the find row under the command row, its text selected.
     void StartFind();
     // Finds text (without regard to letter case) from the place after the
@@ -221,6 +232,12 @@ private:
     QLabel* LabelMess = nullptr;
     QTabWidget* TabControl1 = nullptr;
     QWidget* findBar_ = nullptr;
+    QDockWidget* layerDock_ = nullptr;
+    QTreeWidget* layerTree_ = nullptr;
+    std::array<bool, 256> layerShown_{};  // the page shows layer n
+    bool fillingLayers_ = false;          // the tree is being filled: no redraw
+    bool keepView_ = false;               // the next ShowDrawing keeps the page's view
+    void FillLayerPanel();
     QLabel* findLabel_ = nullptr;
     QLineEdit* findEdit_ = nullptr;
     QMenu* fileMenu_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -58,7 +60,11 @@ bool WriteSmallDrawing(const QString& path) {
 // Every text the window shows besides the drawing's own: captions, labels,
 // tooltips, menus (with their submenus), the tables' headers and fixed names.
 QStringList WindowTexts(TForm1& form) {
-    QStringList texts{form.windowTitle()};
+    QStringList texts{form.windowTitle(), form.findChild<QDockWidget*>(QStringLiteral("LayerPanel"))->windowTitle()};
+    // The layer panel's rows without the drawing's names.
+    const auto* tree = form.findChild<QTreeWidget*>(QStringLiteral("LayerTree"));
+    texts << tree->topLevelItem(1)->text(0).section(QLatin1Char(' '), 0, 1)
+          << tree->topLevelItem(1)->child(2)->text(0).section(QLatin1Char(' '), 0, 1);
     for (const QAbstractButton* b : form.findChildren<QAbstractButton*>())
         if (b->isVisibleTo(&form)) texts << b->text() << b->toolTip();
     for (const QLabel* l : form.findChildren<QLabel*>())
@@ -374,6 +380,43 @@ TEST_F(LanguageTest, FindAndZoomWindow) {
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 20));
     EXPECT_FALSE(view->ZoomingWindow());
     EXPECT_GT(view->Scale(), before * 5);
+}
+
+// View > Layers: unticking a layer leaves it out of the page (in the same
+// view), never out of the drawing; a group's box takes all its layers.
+TEST_F(LanguageTest, LayerPanelShowsAndHidesLayers) {
+    ZS_NEED_SAMPLES();
+    Open(Sample("jww600-points-texts.jww"));
+    auto* tabs = Find<QTabWidget>("TabControl1");
+    tabs->setCurrentIndex(tabs->count() - 1);
+    JwDrawingView* view = form->DrawingView();
+    ASSERT_TRUE(view->HasDrawing());
+    const size_t all = view->List()->Size();
+    Action("ActionLayers")->trigger();
+    EXPECT_TRUE(form->LayerPanel()->isVisible());
+    auto* tree = Find<QTreeWidget>("LayerTree");
+    ASSERT_EQ(tree->topLevelItemCount(), 16);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 16);
+
+    view->ZoomAt(QPointF(10, 10), 2);
+    const double scale = view->Scale();
+    tree->topLevelItem(0)->child(3)->setCheckState(0, Qt::Unchecked);  // layer 0-3: most of the lines
+    EXPECT_FALSE(form->LayerShown(3));
+    const size_t without = view->List()->Size();
+    EXPECT_LT(without, all);
+    EXPECT_EQ(view->Scale(), scale);
+    EXPECT_EQ(form->Session().JWW1->EntLay[3].aanLay, 2);  // the drawing keeps its state
+
+    tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    for (int l = 0; l < 16; ++l) EXPECT_FALSE(form->LayerShown(l));
+    EXPECT_LT(view->List()->Size(), without);
+    tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(view->List()->Size(), all);
+
+    // A new open starts from the drawing's own states.
+    form->ShowLayer(5, false);
+    Open(Sample("jww600-points-texts.jww"));
+    EXPECT_TRUE(form->LayerShown(5));
 }
 
 // A file whose name holds Shift-JIS bytes (not UTF-8) opens from the path

@@ -664,6 +664,18 @@
 <context>
     <name>jw::TForm1</name>
     <message>
+        <source>レイヤ一覧</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>グループ %1 %2</source>
+        <translation>Group %1 %2</translation>
+    </message>
+    <message>
+        <source>レイヤ %1 %2</source>
+        <translation>Layer %1 %2</translation>
+    </message>
+    <message>
         <source>範囲を拡大(&amp;Z)</source>
         <translation>&amp;Zoom Window</translation>
     </message>
