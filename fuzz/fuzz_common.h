@@ -84,8 +84,8 @@ inline Folders& Setup() {
         JwGlobalInit();
         JwGraAttrSetup(attr);
         JwGraAttr = &attr;
-        DxfOutNowFunc = [] { return 45000.5; };
-        DxfOutFileDateFunc = [](const JwString&) { return 44000.25; };
+        JwNowFunc = [] { return 45000.5; };
+        JwFileDateFunc = [](const JwString&) { return 44000.25; };
         return true;
     }();
     (void)done;

@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         constexpr int32_t kReleases[] = {jw::kDxfR12, jw::kDxf2000, jw::kDxf2007};
         jw::TDXFmodel m;
-        jw::JwwToDxfModel(dwg, m, kReleases[(h >> 18) % 3], f.outText + u"fuzz.dxf");
+        jw::JwwToDxfModel(dwg, m, kReleases[(h >> 18) % 3], f.outText + u"fuzz.dxf",
+                          jw::DxfExportSettingsFromGlobals());
         TailSink text;
         m.SaveDXFTo(text, u"");
         if (text.Tail() != "EOF\r\n") __builtin_trap();

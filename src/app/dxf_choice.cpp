@@ -10,9 +10,7 @@
 
 #include <algorithm>
 
-#include "dxf/export_defaults.h"
 #include "model/jw_data.h"
-#include "support/program_values.h"
 
 namespace jw {
 
@@ -54,19 +52,14 @@ QCheckBox* Check(QDialog* parent, const char* name, const QString& text, bool on
 
 }  // namespace
 
-void JwApplyDxfChoice(const JwDxfChoice& choice, TJwwData& dwg) {
-    DxfSetDefaultExport(dwg);
-    DxfOutSpace = choice.space;
-    DxfOutJoinLines = choice.joinLines;
-    DxfOutDimension = choice.dimensions;
-    DxfOutLayerNameType = choice.layerNames;
-    DxfOutMojiStyle = choice.textStyle;
-    // Layouts and viewports take the printed area as the paper, as the
-    // command line's export does.
-    if (choice.space != 0) {
-        DxfOutPrintX = DxfOutPaperX;
-        DxfOutPrintY = DxfOutPaperY;
-    }
+TDxfExportSettings JwDxfSettings(const JwDxfChoice& choice, const TJwwData& dwg) {
+    TDxfExportSettings s = DxfDefaultExport(dwg);
+    s.space = choice.space;
+    s.joinLines = choice.joinLines;
+    s.dimension = choice.dimensions;
+    s.layerNameType = choice.layerNames;
+    s.mojiStyle = choice.textStyle;
+    return s;
 }
 
 JwDxfChoice JwLoadDxfChoice(const QSettings& s) {

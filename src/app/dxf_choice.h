@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "dxf/export_settings.h"
+
 class QDialog;
 class QSettings;
 class QWidget;
 
 namespace jw {
-
-class TJwwData;
 
 struct JwDxfChoice {
     int32_t release = 2;    // 0 R12, 1 2000, 2 2007 (kDxfR12, kDxf2000, kDxf2007)
@@ -26,9 +26,9 @@ struct JwDxfChoice {
     bool operator==(const JwDxfChoice&) const = default;
 };
 
-// Sets the export settings of this thread for dwg: those of a plain export
-// (DxfSetDefaultExport), then the choice. Called right before FileOutDXF.
-void JwApplyDxfChoice(const JwDxfChoice& choice, TJwwData& dwg);
+// The export settings of dwg with the choice: those of a plain export
+// (DxfDefaultExport), then what was chosen. The release goes to DxfExport.
+TDxfExportSettings JwDxfSettings(const JwDxfChoice& choice, const TJwwData& dwg);
 
 // The choice kept in settings (the defaults where nothing, or nothing
 // usable, is kept), and keeping it.

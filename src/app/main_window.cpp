@@ -37,7 +37,7 @@
 
 #include "drawing_view.h"
 #include "dxf/dxf_model.h"
-#include "dxf/export_defaults.h"
+#include "dxf/export_settings.h"
 #include "dxf/jww_to_dxf.h"
 #include "attributes/gra_attribute.h"
 #include "grid_model.h"
@@ -1159,9 +1159,8 @@ bool TForm1::ExportDxf(const QString& path) {
     TJwwData* dwg = OpenedDrawing(figure);
     if (dwg == nullptr) return false;
     const JwString out = FromQ(path);
-    // The export and its settings, in this one place.
-    JwApplyDxfChoice(dxfChoice_, *dwg);
-    const bool ok = dwg->FileOutDXF(out, dxfChoice_.release);
+    // The export with the dialog's choices, in this one place.
+    const bool ok = DxfExport(*dwg, out, dxfChoice_.release, JwDxfSettings(dxfChoice_, *dwg));
     if (ok)
         SetMessage(tr("DXFファイル「%1」を書き出しました").arg(path));
     else

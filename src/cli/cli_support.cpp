@@ -5,9 +5,10 @@
 #include <ostream>
 #include <system_error>
 
-#include "dxf/jww_to_dxf.h"
 #include "model/jw_data.h"
+#include "support/jw_settings.h"
 #include "support/paths.h"
+#include "support/program_values.h"
 #include "support/text_encoding.h"
 
 namespace jw::cli {
@@ -61,6 +62,11 @@ bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code e1, e2;
     const auto ca = std::filesystem::weakly_canonical(a, e1), cb = std::filesystem::weakly_canonical(b, e2);
     return !e1 && !e2 && ca == cb;
+}
+
+void JwCommandStart() {
+    JwAppPath = ProgramFolder();
+    JwStartValues(DefaultJwwPath());
 }
 
 bool ReadDrawingForExport(const std::string& in, const std::filesystem::path& out, PrivateTempFolder& images,

@@ -88,6 +88,11 @@ private:
 
 class PrivateTempFolder;
 
+// The start of a command that draws or exports: the program folder and the
+// program-wide values (JwStartValues) as the window sets them at start,
+// before any job runs; the jobs only read them.
+void JwCommandStart();
+
 // Reads a drawing (.jww) or a figure (.jws, made a drawing by JwsAsDrawing)
 // for an export: the drawing is models.Jww(), its bound images extracted into
 // images (made only when there is one). False, with the reason in error, for

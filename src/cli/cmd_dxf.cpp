@@ -17,6 +17,7 @@
 #include "cli_support.h"
 #include "command.h"
 #include "dxf/dxf_model.h"
+#include "dxf/export_settings.h"
 #include "dxf/jww_to_dxf.h"
 #include "files/open_file.h"
 #include "job_runner.h"
@@ -130,14 +131,9 @@ std::optional<PaperSize> ParsePaper(const std::string& s) {
 class ExportSession {
 public:
     ExportSession() : previous_(JwGraAttr) {
-        JwAppPath = ProgramFolder();
-        JwDefMojiTypeInit();
-        JwGlobalInit();
+        JwCommandStart();
         JwGraAttrSetup(attr_);
         JwGraAttr = &attr_;
-        JwRefFileName.clear();
-        GetRefFileName(DefaultJwwPath());
-        RefFileOpen();
     }
     ~ExportSession() { JwGraAttr = previous_; }
     ExportSession(const ExportSession&) = delete;
@@ -147,21 +143,6 @@ private:
     TgraAttribute attr_;
     TgraAttribute* previous_;
 };
-
-// The export settings of the calling thread for one job.
-void SetExportSettings(const DxfOptions& o) {
-    DxfOutSpace = o.space;
-    DxfOutAppName = FromUtf8(o.appName);
-    DxfOutLayerNameType = o.layerNames;
-    DxfOutTenType = o.points;
-    DxfOutTenRadius = o.pointRadius;
-    DxfOutMojiStyle = o.textStyle;
-    DxfOutMojiExp1 = !o.noVars;
-    DxfOutMojiExp2 = !o.noCodes;
-    DxfOutJoinLines = o.joinLines;
-    DxfOutDimension = o.dimensions;
-    DxfOutNoLinkedImages = o.noLinkedImages;
-}
 
 // What exporting one file said: whether every part of it succeeded, and the
 // messages for stderr in order (failures, and warnings beginning "warning: ").
@@ -193,24 +174,29 @@ void ExportOne(const DxfOptions& o, const std::optional<PaperSize>& paper, const
     // An image that could not be extracted is missing beside the DXF.
     for (const std::string& e : imageErrors) r.Fail(e);
 
-    SetExportSettings(o);
-    double pw = 0, ph = 0;
-    if (paper)
-        std::tie(pw, ph) = *paper;
-    else
-        dwg.GetPaperSize(pw, ph);
-    DxfOutPaperX = pw;
-    DxfOutPaperY = ph;
-    // Print-origin texts give frames of the printed area: the paper.
-    DxfOutPrintX = pw;
-    DxfOutPrintY = ph;
+    TDxfExportSettings s = DxfDefaultExport(dwg);
+    if (paper) {
+        std::tie(s.paperX, s.paperY) = *paper;
+        // Print-origin texts give frames of the printed area: the paper.
+        s.printX = s.paperX;
+        s.printY = s.paperY;
+    }
     // The export keeps the group to 0-15.
-    DxfOutScaleGroup = o.scaleGroup ? *o.scaleGroup : dwg.Enthd.nWriteGLay;
-    ZahyoMinX = ZahyoMinY = ZahyoMaxX = ZahyoMaxY = 0;
-    dwg.GetMinMaxZahyo();
+    if (o.scaleGroup) s.scaleGroup = *o.scaleGroup;
+    s.space = o.space;
+    s.appName = FromUtf8(o.appName);
+    s.layerNameType = o.layerNames;
+    s.tenType = o.points;
+    s.tenRadius = o.pointRadius;
+    s.mojiStyle = o.textStyle;
+    s.mojiExp1 = !o.noVars;
+    s.mojiExp2 = !o.noCodes;
+    s.joinLines = o.joinLines;
+    s.dimension = o.dimensions;
+    s.noLinkedImages = o.noLinkedImages;
 
     const JwString target = FromNativePath(out);
-    const bool ok = dwg.FileOutDXF(target, ReleaseOf(o.release));
+    const bool ok = DxfExport(dwg, target, ReleaseOf(o.release), s);
     // The extracted images (both forms) go now, the folder with `images`.
     dwg.BindImageDeleteGzFile();
     dwg.BindImageDeleteNonGzFile();

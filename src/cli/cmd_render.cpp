@@ -86,11 +86,7 @@ void SetUpRendering() {
         new QGuiApplication(argc, argv);
     }
     JwSetUpRenderFonts();
-    JwAppPath = ProgramFolder();
-    JwGlobalInit();
-    JwRefFileName.clear();
-    GetRefFileName(DefaultJwwPath());
-    RefFileOpen();
+    JwCommandStart();
 }
 
 std::string Count(uint64_t n) { return std::to_string(n); }

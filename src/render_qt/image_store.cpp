@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "dxf/jww_to_dxf.h"
+#include "drawing/image_size.h"
 #include "render/renderer.h"
 #include "support/text_encoding.h"
 
@@ -119,7 +119,7 @@ QImage TJwImageStore::Get(const JwString& path, QSize want, std::string& error) 
     int32_t w = 0, h = 0;
     if (!JwReadImageBytes(path, bytes, why, fileLimit_)) {
         // why says it
-    } else if (!DxfImageBytesPixelSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), w, h) ||
+    } else if (!JwImageBytesPixelSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), w, h) ||
                *FormatOf(bytes) == '\0') {
         why = "not a PNG, JPEG, GIF or BMP picture";
     } else {

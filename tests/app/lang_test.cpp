@@ -186,19 +186,35 @@ TEST_F(LanguageTest, ViewMenuSwitchesEveryText) {
     EXPECT_EQ(QSettings().value(QLatin1String(kLanguageKey)).toString(), QStringLiteral("ja"));
 }
 
-// The program takes --lang; an unknown language is refused.
-TEST_F(LanguageTest, ProgramTakesLang) {
+// The locale chooses the program's language; --lang overrides it; an
+// unknown language is refused.
+TEST_F(LanguageTest, ProgramTakesLocaleAndLang) {
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(ZS_BINARY_DIR "/src/app/zumenscope"),
-                  {QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--screenshot"), WorkPath("shots"),
-                   WorkPath("missing.jww")});
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains(QStringLiteral("Could not read drawing")));
+    const struct {
+        const char* locale;
+        const char* lang;  // nullptr: none given
+        const char* says;
+    } runs[] = {{"en_US.UTF-8", nullptr, "Could not read drawing \""},
+                {"ja_JP.UTF-8", nullptr, "」の読み込みに失敗しました（no such file）"},
+                {"ja_JP.UTF-8", "en", "Could not read drawing \""},
+                {"en_US.UTF-8", "ja", "」の読み込みに失敗しました（no such file）"}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(std::string(run.locale) + " " + (run.lang ? run.lang : "-"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LANG"), QLatin1String(run.locale));
+        program.setProcessEnvironment(env);
+        QStringList args;
+        if (run.lang != nullptr) args << QStringLiteral("--lang") << QLatin1String(run.lang);
+        args << QStringLiteral("--screenshot") << WorkPath("shots") << WorkPath("missing.jww");
+        program.start(QStringLiteral(ZS_BINARY_DIR "/src/app/zumenscope"), args);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitCode(), 1);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_TRUE(err.contains(QString::fromUtf8(run.says))) << err.toStdString();
+    }
     program.start(QStringLiteral(ZS_BINARY_DIR "/src/app/zumenscope"),
                   {QStringLiteral("--lang"), QStringLiteral("fr"), WorkPath("missing.jww")});
     ASSERT_TRUE(program.waitForFinished(60000));

@@ -355,10 +355,10 @@ TEST_F(DxfModelTest, LayerGroupsWithViewports) {
     EXPECT_EQ(m.deVport[0].w, 420);  // the paper viewport is left alone
 }
 
-TEST(DxfNormDeg, Normalises) {
+TEST(JwNormDeg, Normalises) {
     const std::pair<double, double> cases[] = {{-30, 330}, {720, 0}, {359.99999999999, 0}, {1e-11, 0}, {90, 90},
                                                {-720.5, 359.5}};
-    for (const auto& [in, out] : cases) EXPECT_NEAR(DxfNormDeg(in), out, 1e-9) << in;
+    for (const auto& [in, out] : cases) EXPECT_NEAR(JwNormDeg(in), out, 1e-9) << in;
 }
 
 }  // namespace

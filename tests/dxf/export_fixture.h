@@ -16,15 +16,16 @@
 #include "attributes/gra_attribute.h"
 #include "dxf/dxf_model.h"
 #include "dxf/jww_to_dxf.h"
-#include "dxf/text_variables.h"
+#include "dxf/text_expansion.h"
+#include "support/day_counts.h"
 #include "model/jw_data.h"
 #include "support/program_values.h"
 
 namespace jw::dxftest {
 
 // 2024-03-05 14:07:09 (a Tuesday) and 2019-05-01 08:04:02.
-inline double FixedNow() { return DxfEncodeDate(2024, 3, 5, 14, 7, 9); }
-inline double FixedFileDate(const JwString&) { return DxfEncodeDate(2019, 5, 1, 8, 4, 2); }
+inline double FixedNow() { return JwEncodeDate(2024, 3, 5, 14, 7, 9); }
+inline double FixedFileDate(const JwString&) { return JwEncodeDate(2019, 5, 1, 8, 4, 2); }
 
 class ExportFixture : public ::testing::Test {
 protected:
@@ -52,15 +53,15 @@ protected:
         DxfOutDimension = false;
         DxfOutPrintX = 420;
         DxfOutPrintY = 297;
-        DxfOutNowFunc = FixedNow;
-        DxfOutFileDateFunc = FixedFileDate;
+        JwNowFunc = FixedNow;
+        JwFileDateFunc = FixedFileDate;
     }
     void TearDown() override {
         JwGraAttr = saved_.graAttr;
         JwFileName = saved_.fileName;
         JwRefList = saved_.refList;
-        DxfOutNowFunc = nullptr;
-        DxfOutFileDateFunc = nullptr;
+        JwNowFunc = nullptr;
+        JwFileDateFunc = nullptr;
     }
 
     TgraAttribute attr_;
@@ -91,7 +92,7 @@ protected:
         ASSERT_TRUE(d.AddEntPre());
         build(d);
         ASSERT_TRUE(d.AddEntPost());
-        JwwToDxfModel(d, m, ver, out);
+        DxfOutMainGroup = JwwToDxfModel(d, m, ver, out, DxfExportSettingsFromGlobals());
     }
 
     TJwwData d;

@@ -32,7 +32,7 @@ protected:
             for (int32_t ver : {kDxfR12, kDxf2000, kDxf2007}) {
                 d.GetMinMaxZahyo();
                 TDXFmodel m;
-                JwwToDxfModel(d, m, ver, u"/nonexistent-folder/out.dxf");
+                JwwToDxfModel(d, m, ver, u"/nonexistent-folder/out.dxf", DxfExportSettingsFromGlobals());
                 const std::string text = m.SaveDXFText(u"");
                 EXPECT_NE(text.find("EOF"), std::string::npos);
                 size = text.size();
@@ -130,7 +130,7 @@ TEST_F(Hostile, DamagedSamples) {
             DxfOutSpace = round % 2;
             d.GetMinMaxZahyo();
             TDXFmodel m;
-            JwwToDxfModel(d, m, round % 3, u"/nonexistent-folder/out.dxf");
+            JwwToDxfModel(d, m, round % 3, u"/nonexistent-folder/out.dxf", DxfExportSettingsFromGlobals());
             EXPECT_NE(m.SaveDXFText(u"").find("EOF"), std::string::npos) << name << " round " << round;
             d.BindImageDeleteGzFile();
             d.BindImageDeleteNonGzFile();

@@ -166,7 +166,7 @@ bool ExportDrawing(TJwwData& dwg, const fs::path& out, int32_t ver, Export& x) {
     DxfOutScaleGroup = std::clamp(dwg.Enthd.nWriteGLay, 0, 15);
     dwg.GetMinMaxZahyo();
     TDXFmodel m;
-    JwwToDxfModel(dwg, m, ver, U(out));
+    JwwToDxfModel(dwg, m, ver, U(out), DxfExportSettingsFromGlobals());
     if (!m.SaveDXF(JwFileName, U(out))) return false;
     const bool r12 = ver == kDxfR12;
     x.dxf = out;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dxf/dxf_model.h"
+#include "dxf/export_settings.h"
 #include "dxf/frames.h"
 #include "dxf/jww_to_dxf.h"
 #include "export_fixture.h"
@@ -47,7 +48,7 @@ protected:
         build(d);
         EXPECT_TRUE(d.AddEntPost());
         m.SetDXFVer(ver, 2);
-        DxfFindFrames(d, m);
+        DxfFindFrames(d, DxfExportSettingsFromGlobals(), m);
         return Frames(m);
     }
 };

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "dxf/dxf_model.h"
+#include "drawing/image_size.h"
 #include "dxf/jww_to_dxf.h"
 #include "export_fixture.h"
 #include "model/jw_data.h"
@@ -262,7 +263,7 @@ TEST_F(Convert, TextTypesVerticalTextsAndStyleModes) {
 
     DxfOutMojiStyle = 2;
     TDXFmodel m2;
-    JwwToDxfModel(d, m2, kDxf2000, U(dir / "out.dxf"));
+    JwwToDxfModel(d, m2, kDxf2000, U(dir / "out.dxf"), DxfExportSettingsFromGlobals());
     ASSERT_EQ(d.FontNameN, 2);
     EXPECT_EQ(d.GetFontNamesIndex(u"@@ゴシック"), 1);
     EXPECT_EQ(d.GetFontNamesIndex(u"なし"), -1);
@@ -274,7 +275,7 @@ TEST_F(Convert, TextTypesVerticalTextsAndStyleModes) {
 
     DxfOutMojiStyle = 1;
     TDXFmodel m3;
-    JwwToDxfModel(d, m3, kDxf2000, U(dir / "out.dxf"));
+    JwwToDxfModel(d, m3, kDxf2000, U(dir / "out.dxf"), DxfExportSettingsFromGlobals());
     ASSERT_EQ(m3.msts.size(), 4u);
     EXPECT_EQ(m3.msts[2].nam, u"MOJI1");
     EXPECT_TRUE(m3.msts[3].fla);
@@ -545,17 +546,17 @@ TEST(ImageSize, FormatsAndFiles) {
     dxftest::WriteFile(dir / "d.tga", std::string("\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x02\x00\x18\x00", 18) +
                                           std::string(12, '\0'));
     int32_t w = 0, h = 0;
-    EXPECT_TRUE(DxfImagePixelSize(U(dir / "a.png"), w, h));
+    EXPECT_TRUE(JwImagePixelSize(U(dir / "a.png"), w, h));
     EXPECT_EQ(w, 7);
     EXPECT_EQ(h, 9);
-    EXPECT_TRUE(DxfImagePixelSize(U(dir / "b.bmp"), w, h));
+    EXPECT_TRUE(JwImagePixelSize(U(dir / "b.bmp"), w, h));
     EXPECT_EQ(h, 3);
-    EXPECT_TRUE(DxfImagePixelSize(U(dir / "c.gif"), w, h));
+    EXPECT_TRUE(JwImagePixelSize(U(dir / "c.gif"), w, h));
     EXPECT_EQ(w, 11);
-    EXPECT_FALSE(DxfImagePixelSize(U(dir / "d.tga"), w, h));  // only BMP, JPEG, PNG and GIF
-    EXPECT_FALSE(DxfImagePixelSize(U(dir), w, h));             // a folder
-    EXPECT_FALSE(DxfImagePixelSize(u"/dev/zero", w, h));       // never a device
-    EXPECT_FALSE(DxfImagePixelSize(U(dir / "missing.png"), w, h));
+    EXPECT_FALSE(JwImagePixelSize(U(dir / "d.tga"), w, h));  // only BMP, JPEG, PNG and GIF
+    EXPECT_FALSE(JwImagePixelSize(U(dir), w, h));             // a folder
+    EXPECT_FALSE(JwImagePixelSize(u"/dev/zero", w, h));       // never a device
+    EXPECT_FALSE(JwImagePixelSize(U(dir / "missing.png"), w, h));
 }
 
 // ---- paper sizes ----

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "dxf/dxf_model.h"
-#include "dxf/text_variables.h"
+#include "dxf/text_expansion.h"
+#include "support/day_counts.h"
 #include "export_fixture.h"
 #include "support/program_values.h"
 #include "support/text_encoding.h"
@@ -134,16 +135,16 @@ TEST(Eras, Boundaries) {
                          Row{1989, 1, 7, u"昭和", 64}, Row{1926, 12, 25, u"昭和", 1}, Row{1926, 12, 24, u"大正", 15},
                          Row{1912, 7, 30, u"大正", 1}, Row{1912, 7, 29, u"明治", 45}, Row{1868, 10, 23, u"明治", 1},
                          Row{1868, 10, 22, u"", 0}}) {
-        const TDxfEra e = DxfEra(r.y, r.m, r.d);
+        const TJwEra e = JwEra(r.y, r.m, r.d);
         EXPECT_EQ(e.name, JwString(r.name)) << r.y << "-" << r.m << "-" << r.d;
         EXPECT_EQ(e.year, r.year) << r.y << "-" << r.m << "-" << r.d;
     }
-    EXPECT_EQ(DxfEra(2024, 1, 1, false).name, u"平成");
-    EXPECT_EQ(DxfEra(2024, 1, 1, false).year, 36);
+    EXPECT_EQ(JwEra(2024, 1, 1, false).name, u"平成");
+    EXPECT_EQ(JwEra(2024, 1, 1, false).year, 36);
 }
 
 TEST(Dates, DayCountsRoundTrip) {
-    const TDxfDateTime t = DxfDecodeDate(DxfEncodeDate(2000, 2, 29, 23, 59, 59));
+    const TJwDateTime t = JwDecodeDate(JwEncodeDate(2000, 2, 29, 23, 59, 59));
     EXPECT_EQ(t.year, 2000);
     EXPECT_EQ(t.month, 2);
     EXPECT_EQ(t.day, 29);
@@ -151,8 +152,8 @@ TEST(Dates, DayCountsRoundTrip) {
     EXPECT_EQ(t.minute, 59);
     EXPECT_EQ(t.second, 59);
     EXPECT_EQ(t.weekday, 2);  // a Tuesday
-    EXPECT_EQ(DxfEncodeDate(1899, 12, 30), 0.0);
-    EXPECT_EQ(DxfDecodeDate(std::nan("")).year, 1899);
+    EXPECT_EQ(JwEncodeDate(1899, 12, 30), 0.0);
+    EXPECT_EQ(JwDecodeDate(std::nan("")).year, 1899);
 }
 
 TEST(StrNSpace, Words) {

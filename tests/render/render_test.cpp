@@ -142,6 +142,23 @@ TEST(Arc, QuarterArcAndTiltedEllipseLandWhereTheyShould) {
     EXPECT_FALSE(DarkNear(im, 100, 0, 4));
 }
 
+// ---- points ----
+
+// Symbol points draw their symbol, scaled: code 5 a filled square of side
+// 2.5 mm x scale, code 10 a stroke of 5 mm x scale at 45 degrees.
+TEST(Point, SymbolsDrawTheirShapes) {
+    Drawing dr;
+    ASSERT_TRUE(dr.d.AddEntTen(0, 0, 0, 2, 5, 0, 0, -40, 0, 0, 4));  // square of side 10
+    ASSERT_TRUE(dr.d.AddEntTen(0, 0, 0, 2, 10, 0, 0, 40, 0, 0, 4));  // stroke 20 mm long
+    const QImage im = dr.Render();
+    EXPECT_TRUE(Dark(At(im, -40, 0)));
+    EXPECT_TRUE(Dark(At(im, -36, 4)));
+    EXPECT_FALSE(DarkNear(im, -34, 0, 1));
+    EXPECT_TRUE(DarkNear(im, 40 + 6, 6));
+    EXPECT_TRUE(DarkNear(im, 40 - 6, -6));
+    EXPECT_FALSE(DarkNear(im, 40 - 6, 6, 2));
+}
+
 TEST(Solid, FilledWithItsOwnColour) {
     Drawing dr;
     // Pen 10: the solid's own colour, red in the lowest byte. The corners in

@@ -135,8 +135,8 @@ bool Angle(const EntityListView& c, const TGroupAttrField& g, TGroupAttrDimCrv& 
             const TEntJwwEnko& a = c.enko[m.i];
             r.idc = pos;
             r.x = a.start_x, r.y = a.start_y, r.r = a.dHankei;
-            r.sa = DxfNormDeg(Deg(a.radKaishiKaku + a.radKatamukiKaku));
-            r.ea = DxfNormDeg(r.sa + Deg(a.radEnkoKaku));
+            r.sa = JwNormDeg(Deg(a.radKaishiKaku + a.radKatamukiKaku));
+            r.ea = JwNormDeg(r.sa + Deg(a.radEnkoKaku));
             if (a.radEnkoKaku < 0) std::swap(r.sa, r.ea);
             r.x1 = r.x + r.r * std::cos(r.sa * kPi / 180), r.y1 = r.y + r.r * std::sin(r.sa * kPi / 180);
             r.x2 = r.x + r.r * std::cos(r.ea * kPi / 180), r.y2 = r.y + r.r * std::sin(r.ea * kPi / 180);
@@ -235,9 +235,9 @@ TDXF_Dimension Unplaced(const DxfDimRecognition& r) {
             d.x3 = l.idh1 >= 0 ? l.h1x1 : l.x1, d.y3 = l.idh1 >= 0 ? l.h1y1 : l.y1;
             d.x4 = l.idh2 >= 0 ? l.h2x1 : l.x2, d.y4 = l.idh2 >= 0 ? l.h2y1 : l.y2;
             d.hlen = -1;
-            d.ang = DxfNormDeg(Deg(AngleOf(l.x1 - l.x2, l.y1 - l.y2)));
+            d.ang = JwNormDeg(Deg(AngleOf(l.x1 - l.x2, l.y1 - l.y2)));
             if (std::fabs(d.ang - 180) <= 1e-10) d.ang = 0;
-            d.sang = DxfNormDeg(Deg(AngleOf(l.mj.end_x - l.mj.start_x, l.mj.end_y - l.mj.start_y)));
+            d.sang = JwNormDeg(Deg(AngleOf(l.mj.end_x - l.mj.start_x, l.mj.end_y - l.mj.start_y)));
             break;
         }
         case DxfDimKind::Diameter:
@@ -305,8 +305,8 @@ std::vector<TGroupAttrField> DxfDimensionGroups(const TJwwData& jw) {
                 case kEntSolid: if (c.solid[i].att.lGroup != 0) add(bn, pos, c.solid[i].att.lGroup); break;
                 case kEntMoji: {
                     const TEntJwwMoji& t = c.moji[i];
-                    if (t.att.lGroup != 0 && !DxfCoincide(t.start_x, t.start_y, t.end_x, t.end_y) &&
-                        !DxfIsImageText(t.str))
+                    if (t.att.lGroup != 0 && !JwCoincide(t.start_x, t.start_y, t.end_x, t.end_y) &&
+                        !JwIsImageText(t.str))
                         add(bn, pos, t.att.lGroup);
                     break;
                 }

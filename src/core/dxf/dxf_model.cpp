@@ -5,7 +5,7 @@
 #include <cmath>
 #include <new>
 
-#include "dxf/text_variables.h"
+#include "dxf/text_expansion.h"
 #include "support/file_io.h"
 #include "support/numbers.h"
 #include "support/paths.h"
@@ -90,15 +90,6 @@ bool IsR12LayerChar(char16_t c) {
 }
 
 }  // namespace
-
-double DxfNormDeg(double a) {
-    if (!std::isfinite(a)) return 0;
-    a = std::fmod(a, 360.0);  // same result as repeated +-360, without a loop
-    if (a < 0) a += 360;
-    if (a >= 360) a -= 360;
-    if (std::fabs(a) <= 1e-10 || std::fabs(a - 360) <= 1e-10) return 0;
-    return a;
-}
 
 void TDXF_Entities::Clear() { *this = TDXF_Entities{}; }
 
@@ -465,7 +456,7 @@ bool TDXFmodel::PutArc(TDXF_Entities& e, bool block, int32_t sp, int32_t ly, int
     const bool full = !block && std::fabs(a - 360) <= kEps14;
     if (std::fabs(ph - 1) <= kEps14) {
         if (full || zero) return Put(e, e.Circ, kDxfCircle, TDXF_Circle{sp, ly, co, tp, wd, px, py, pr});
-        return Put(e, e.Arc, kDxfArc, TDXF_Arc{sp, ly, co, tp, wd, px, py, pr, DxfNormDeg(ps + pk), pd});
+        return Put(e, e.Arc, kDxfArc, TDXF_Arc{sp, ly, co, tp, wd, px, py, pr, JwNormDeg(ps + pk), pd});
     }
     const double da = block ? pd : ((zero || full) ? 0.0 : pd);
     return Put(e, e.Elli, kDxfEllipse, TDXF_Ellipse{sp, ly, co, tp, wd, px, py, pr, ph, ps, da, pk});
@@ -513,7 +504,7 @@ bool TDXFmodel::AddSolid4(int32_t sp, int32_t ly, int32_t co, double px1, double
 
 bool TDXFmodel::PutSolid4(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, double px1, double py1,
                                double px2, double py2, double px3, double py3, double px4, double py4) {
-    if (DxfCoincide(px3, py3, px4, py4))
+    if (JwCoincide(px3, py3, px4, py4))
         return PutSolid3(e, sp, ly, co, px1, py1, px2, py2, px3, py3);
     if (!e || !LayerOk(ly)) return false;
     return Put(*e, e->Sld4, kDxfSolid4,

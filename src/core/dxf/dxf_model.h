@@ -25,8 +25,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "drawing/text_variables.h"
 #include "dxf/dxf_palette.h"
 #include "dxf/table_names.h"
+#include "support/geometry.h"
 
 namespace jw {
 
@@ -286,18 +288,9 @@ struct TDXF_PolyWorkSub {
     std::vector<TDXF_PLinePoint> v;              // a: included angle of the segment leaving the vertex
 };
 
-// Context of the text-variable expansion. Date-times are day counts since
-// 1899-12-30 with the time of day as fraction.
-struct TDXF_Moji_Exp_Info {
-    bool flag1 = false;
-    bool flag2 = false;
-    JwString filename;
-    double filedate = 0;
-    JwString memo1, memo2;
-    std::array<double, 16> scale{};
-    double prtscale = 0;
-    double nowdate = 0;
-    int32_t drawtime = 0;
+// The text-variable context of the export (drawing/text_variables.h) with
+// the colour indexes of pens 1-9 and the work lists of one laid-out text.
+struct TDXF_Moji_Exp_Info : TJwTextContext {
     std::array<int32_t, 9> col{};
     std::vector<TDXF_Line> eLine;
     std::vector<TDXF_Moji> eMoji;
@@ -498,7 +491,7 @@ public:
     // only when complete). A copy never replaces or follows anything: one
     // whose name was taken meanwhile gets the next free name (and the DXF
     // names that); a linked image is copied only when its bytes are a picture
-    // (DxfImageBytesPixelSize). src is the source drawing (header dates).
+    // (JwImageBytesPixelSize). src is the source drawing (header dates).
     // False, with the reason in LastError, when the DXF cannot be written
     // (nothing is left at dst then, nor any copy) or an image cannot be
     // copied. A DXF that goes to a device or FIFO gets no copies (Warnings).
@@ -536,13 +529,5 @@ private:
                  double px1, double py1, double px2, double py2, double pw, double ph, double pd, double pa,
                  const JwString& pf, const JwString& ps);
 };
-
-// Angle in degrees normalised to [0, 360); 0 when within 1e-10 of 0 or 360.
-double DxfNormDeg(double a);
-
-// (x1, y1) and (x2, y2) are the same point (within 1e-12 on both axes).
-inline bool DxfCoincide(double x1, double y1, double x2, double y2) {
-    return std::fabs(x1 - x2) <= 1e-12 && std::fabs(y1 - y2) <= 1e-12;
-}
 
 }  // namespace jw

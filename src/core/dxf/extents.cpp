@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dxf/dxf_model.h"
+#include "dxf/export_settings.h"
 #include "model/entity_list_view.h"
 #include "model/jw_data.h"
 #include "support/numbers.h"
@@ -62,7 +63,7 @@ public:
 
     void Moji(const TEntJwwMoji& m) {
         const double x1 = m.start_x, y1 = m.start_y, x2 = m.end_x, y2 = m.end_y;
-        if (DxfCoincide(x1, y1, x2, y2)) return;
+        if (JwCoincide(x1, y1, x2, y2)) return;
         Add(x1, y1);
         Add(x2, y2);
         // An image text adds the corner of its displayed size.
@@ -271,11 +272,11 @@ void CollectMembers(const EntityListView& l, Put&& put) {
 
 }  // namespace
 
-void TJwwData::GetMinMaxZahyo() const {
+TDxfExtents DxfExtentsOf(const TJwwData& jw, double* layerScale) {
     Extents e;
 
     // 1. The starting point.
-    const EntityListView top = EntityListOf(*this);
+    const EntityListView top = EntityListOf(jw);
     if (top.lineN > 0) {
         e.Reset(top.line[0].start_x, top.line[0].start_y);
     } else if (top.enkoN > 0) {
@@ -284,7 +285,7 @@ void TJwwData::GetMinMaxZahyo() const {
         e.Reset(top.ten[0].start_x, top.ten[0].start_y);
     } else if (top.mojiN > 0) {
         const TEntJwwMoji& m = top.moji[0];
-        if (!DxfCoincide(m.start_x, m.start_y, m.end_x, m.end_y)) e.Reset(m.start_x, m.start_y);
+        if (!JwCoincide(m.start_x, m.start_y, m.end_x, m.end_y)) e.Reset(m.start_x, m.start_y);
     }
     // Otherwise (or when that point is out of range) the first contribution
     // starts the extents.
@@ -299,19 +300,19 @@ void TJwwData::GetMinMaxZahyo() const {
 
     // 3. The contents of every placed block; each definition's points are
     // collected once.
-    const size_t defN = HeldCount(EntBlockDef, EntBlockDefN);
+    const size_t defN = HeldCount(jw.EntBlockDef, jw.EntBlockDefN);
     std::vector<std::vector<Pt>> defPts(defN);
     std::vector<char> collected(defN, 0);
-    const size_t nodeN = HeldCount(EntBlockTree, EntBlockTreeN);
+    const size_t nodeN = HeldCount(jw.EntBlockTree, jw.EntBlockTreeN);
     for (size_t k = 0; k < nodeN; ++k) {
-        const TEntJwwBlockTree& node = EntBlockTree[k];
+        const TEntJwwBlockTree& node = jw.EntBlockTree[k];
         const uint16_t g = node.att.nGLayer;
-        if (g < EntLgrp.size()) JwLayerScale = EntLgrp[g].adScale;
+        if (layerScale != nullptr && g < jw.EntLgrp.size()) *layerScale = jw.EntLgrp[g].adScale;
         const int32_t d = node.defno;
         if (d < 0 || static_cast<size_t>(d) >= defN) continue;
         if (!collected[d]) {
             std::vector<Pt>& pts = defPts[d];
-            CollectMembers(EntityListOf(EntBlockDef[d]), [&pts](double x, double y) { pts.push_back({x, y}); });
+            CollectMembers(EntityListOf(jw.EntBlockDef[d]), [&pts](double x, double y) { pts.push_back({x, y}); });
             collected[d] = 1;
         }
         for (const Pt& p : defPts[d]) e.ExtendPlaced(p.x, p.y, node);
@@ -326,6 +327,11 @@ void TJwwData::GetMinMaxZahyo() const {
         e.maxX += 10;
         e.maxY += 10;
     }
+    return {e.minX, e.minY, e.maxX, e.maxY};
+}
+
+void TJwwData::GetMinMaxZahyo() const {
+    const TDxfExtents e = DxfExtentsOf(*this, &JwLayerScale);
     ZahyoMinX = e.minX;
     ZahyoMinY = e.minY;
     ZahyoMaxX = e.maxX;

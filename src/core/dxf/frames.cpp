@@ -16,6 +16,7 @@
 #include <numbers>
 
 #include "dxf/dxf_model.h"
+#include "dxf/export_settings.h"
 #include "dxf/jww_to_dxf.h"
 #include "dxf/point_index.h"
 #include "model/entity_list_view.h"
@@ -299,7 +300,8 @@ namespace {
 // gives the scale ("50%"), the number ("N=3") and the turn ("回転", "逆転");
 // the start point is the print origin, at the point of the frame that the
 // origin digit names (0 lower left ... 4 centre ... 8 upper right).
-void AddPrintOriginFrame(TDXFmodel& m, std::u16string_view rest, double x, double y, int32_t digit) {
+void AddPrintOriginFrame(TDXFmodel& m, std::u16string_view rest, double x, double y, int32_t digit, double printX,
+                         double printY) {
     double f = 1;
     size_t percent = rest.find(u'%');
     if (percent == std::u16string_view::npos) percent = rest.find(u'％');
@@ -315,7 +317,7 @@ void AddPrintOriginFrame(TDXFmodel& m, std::u16string_view rest, double x, doubl
         if (marker != std::u16string_view::npos) break;
     }
     if (marker != std::u16string_view::npos) number = StrIntDef0(rest.substr(marker + 2, 8));
-    double w = DxfOutPrintX / f, h = DxfOutPrintY / f;
+    double w = printX / f, h = printY / f;
     if (rest.find(u"回転") != std::u16string_view::npos || rest.find(u"逆転") != std::u16string_view::npos)
         std::swap(w, h);
     double cx = x, cy = y;
@@ -335,9 +337,9 @@ void AddPrintOriginFrame(TDXFmodel& m, std::u16string_view rest, double x, doubl
 
 }  // namespace
 
-void DxfFindFrames(const TJwwData& jw, TDXFmodel& m) {
+void DxfFindFrames(const TJwwData& jw, const TDxfExportSettings& s, TDXFmodel& m) {
     const EntityListView top = EntityListOf(jw);
-    auto shown = [&](const TEntJwwAttr& a) { return DxfLayerShown(jw, DxfGroupOf(a), DxfLayerOf(a)); };
+    auto shown = [&](const TEntJwwAttr& a) { return JwLayerShown(jw, JwGroupOf(a), JwLayerOf(a)); };
     m.InitZwhv(true);
     for (size_t i = 0; i < top.lineN; ++i) {
         const TEntJwwLine& l = top.line[i];
@@ -358,12 +360,12 @@ void DxfFindFrames(const TJwwData& jw, TDXFmodel& m) {
     for (size_t i = 0; i < top.mojiN; ++i) {
         const TEntJwwMoji& t = top.moji[i];
         if (t.att.nPenColor != 9 || t.nMojiShu % 100 != 0 || !shown(t.att)) continue;
-        const std::u16string_view s(t.str);
-        if (!s.starts_with(kPrintOrigin)) continue;
-        AddPrintOriginFrame(m, s.substr(kPrintOrigin.size()), t.start_x, t.start_y, digit);
+        const std::u16string_view text(t.str);
+        if (!text.starts_with(kPrintOrigin)) continue;
+        AddPrintOriginFrame(m, text.substr(kPrintOrigin.size()), t.start_x, t.start_y, digit, s.printX, s.printY);
     }
     if (m.zw_w.empty())
-        m.Zw_AddW(0, -DxfOutPaperX / 2, DxfOutPaperX / 2, -DxfOutPaperY / 2, DxfOutPaperY / 2);
+        m.Zw_AddW(0, -s.paperX / 2, s.paperX / 2, -s.paperY / 2, s.paperY / 2);
     m.Zw_SortN();
 }
 

@@ -12,8 +12,6 @@
 // (dxf/dimension_rebuild.h).
 #include "dxf/jww_to_dxf.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -23,12 +21,15 @@
 #include <unordered_set>
 
 #include "attributes/gra_attribute.h"
+#include "drawing/image_size.h"
+#include "drawing/placement.h"
+#include "drawing/point_symbols.h"
 #include "dxf/dxf_model.h"
 #include "dxf/dimension_rebuild.h"
+#include "dxf/export_settings.h"
 #include "dxf/dxf_palette.h"
 #include "dxf/frames.h"
-#include "dxf/placement.h"
-#include "dxf/text_variables.h"
+#include "dxf/text_expansion.h"
 #include "model/entity_list_view.h"
 #include "model/file_formats.h"
 #include "model/jw_data.h"
@@ -39,205 +40,10 @@
 #include "support/program_values.h"
 #include "support/strings.h"
 
-// Only the header readers of the four image formats an image text may name.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_ONLY_BMP
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_PNG
-#define STBI_ONLY_GIF
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
 namespace jw {
 
 // ---------------------------------------------------------------------------
-// Line types, layer counter, image size
-
-int32_t PenStyleToLtype(int32_t s) {
-    if (s >= 1 && s <= 9) return s;
-    if (s >= 11 && s <= 19) return s - 1;
-    if (s >= 32 && s <= 45) return s - 13;
-    if (s >= 47 && s <= 62) return s - 14;
-    return 1;
-}
-
-void TJwLayerCount::JWW_Init() {
-    cn = 256;
-    slot_.fill(0);
-    used_.clear();
-    gn.fill(0);
-    gnmax = -1;
-    gnmaxr = -1;
-}
-
-const TJwLayerCount_Work& TJwLayerCount::w(int32_t i) const {
-    static const TJwLayerCount_Work none;
-    if (i < 0 || i >= cn) return none;
-    const uint16_t s = slot_[static_cast<size_t>(i)];
-    return s == 0 ? none : used_[s - 1u];
-}
-
-void TJwLayerCount::JWW_CountUp(int32_t lg, int32_t ly, uint32_t co, int32_t lt) {
-    if (lg < 0 || lg > 15 || ly < 0 || ly > 15) return;
-    uint16_t& s = slot_[static_cast<size_t>(lg * 16 + ly)];
-    if (s == 0) {
-        used_.emplace_back();
-        s = static_cast<uint16_t>(used_.size());
-    }
-    TJwLayerCount_Work& r = used_[s - 1u];
-    const int32_t aci = RgbToAci(co);
-    if (aci >= 1 && aci <= r.coln) ++r.col[static_cast<size_t>(aci - 1)];
-    if (lt >= 0) {
-        const int32_t ltype = PenStyleToLtype(lt);
-        if (ltype < r.ltpn) ++r.ltp[static_cast<size_t>(ltype)];
-    }
-    ++gn[static_cast<size_t>(lg)];
-}
-
-namespace {
-
-// The largest of the first n counts and the first index holding it; 0 and -1
-// when none is above 0.
-template <size_t N>
-void MostUsed(const std::array<int32_t, N>& counts, int32_t n, int32_t& max, int32_t& index) {
-    max = 0;
-    index = -1;
-    for (int32_t k = 0; k < n; ++k) {
-        if (counts[static_cast<size_t>(k)] > max) {
-            max = counts[static_cast<size_t>(k)];
-            index = k;
-        }
-    }
-}
-
-}  // namespace
-
-void TJwLayerCount::CaluMax() {
-    for (TJwLayerCount_Work& r : used_) {
-        MostUsed(r.col, r.coln, r.colmax, r.colman);
-        MostUsed(r.ltp, r.ltpn, r.ltpmax, r.ltpman);
-    }
-    int32_t best = -1;
-    gnmax = -1;
-    for (int32_t g = 0; g < 16; ++g) {
-        if (g == gnmaxr) continue;
-        if (gn[static_cast<size_t>(g)] > best) {
-            best = gn[static_cast<size_t>(g)];
-            gnmax = g;
-        }
-    }
-}
-
-namespace {
-
-int StbRead(void* user, char* data, int size) {
-    const int n = gzread(static_cast<gzFile>(user), data, static_cast<unsigned>(size));
-    return n < 0 ? 0 : n;
-}
-void StbSkip(void* user, int n) { gzseek(static_cast<gzFile>(user), n, SEEK_CUR); }
-int StbEof(void* user) { return gzeof(static_cast<gzFile>(user)); }
-
-}  // namespace
-
-bool DxfImageBytesPixelSize(const uint8_t* data, size_t n, int32_t& width, int32_t& height) {
-    width = height = 0;
-    int x = 0, y = 0, comp = 0;
-    if (n == 0 || n > static_cast<size_t>(INT32_MAX)) return false;
-    if (!stbi_info_from_memory(data, static_cast<int>(n), &x, &y, &comp) || x <= 0 || y <= 0) return false;
-    width = x;
-    height = y;
-    return true;
-}
-
-bool DxfImagePixelSize(const JwString& path, int32_t& width, int32_t& height) {
-    width = height = 0;
-    if (path.empty()) return false;
-    const std::filesystem::path p = NativePath(path);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) return false;  // never a device or a pipe
-    // gzread reads a file that is not gzip-compressed as it is.
-    gzFile f = gzopen(p.c_str(), "rb");
-    if (f == nullptr) return false;
-    const stbi_io_callbacks cb{StbRead, StbSkip, StbEof};
-    int x = 0, y = 0, comp = 0;
-    const int ok = stbi_info_from_callbacks(&cb, f, &x, &y, &comp);
-    gzclose(f);
-    if (!ok || x <= 0 || y <= 0) return false;
-    width = x;
-    height = y;
-    return true;
-}
-
-// ---------------------------------------------------------------------------
-// Paper size and font names
-
-void TJwwData::GetPaperSize(double& px, double& py) const {
-    // Unknown codes are A0.
-    const int32_t code = PaperWidth(Enthd.nZumen) > 0 ? Enthd.nZumen : 0;
-    px = PaperWidth(code);
-    py = PaperHeight(code);
-}
-
-void TJwwData::GetFontNames() {
-    FontNames.clear();
-    std::unordered_set<JwString> seen;
-    auto take = [&](const JwString& f) {
-        const std::u16string_view base = JwFontWithoutAt(f);
-        if (base.empty()) return;
-        JwString name(base);
-        if (seen.insert(name).second) FontNames.push_back(std::move(name));
-    };
-    for (size_t i = 0; i < HeldCount(EntMoji, EntMojiN); ++i) take(EntMoji[i].strFontName);
-    for (size_t i = 0; i < HeldCount(EntSunpo, EntSunpoN); ++i) take(EntSunpo[i].Moji.strFontName);
-    for (size_t d = 0; d < HeldCount(EntBlockDef, EntBlockDefN); ++d) {
-        const TEntJwwBlockDef& def = EntBlockDef[d];
-        for (size_t i = 0; i < HeldCount(def.mMoji, def.mMojiN); ++i) take(def.mMoji[i].strFontName);
-        for (size_t i = 0; i < HeldCount(def.mSunpo, def.mSunpoN); ++i) take(def.mSunpo[i].Moji.strFontName);
-    }
-    FontNameN = static_cast<int32_t>(FontNames.size());
-}
-
-int32_t TJwwData::GetFontNamesIndex(const JwString& s) const {
-    const std::u16string_view base = JwFontWithoutAt(s);
-    const size_t n = HeldCount(FontNames, FontNameN);
-    for (size_t i = 0; i < n; ++i)
-        if (FontNames[i] == base) return static_cast<int32_t>(i);
-    return -1;
-}
-
-// ---------------------------------------------------------------------------
 // The conversion
-
-int32_t DxfGroupOf(const TEntJwwAttr& a) {
-    const uint16_t g = a.nGLayer;
-    return g <= 15 ? g : 0;
-}
-
-int32_t DxfLayerOf(const TEntJwwAttr& a) {
-    const uint16_t l = a.nLayer;
-    return l <= 15 ? l : 0;
-}
-
-bool DxfLayerShown(const TJwwData& jw, int32_t g, int32_t l) {
-    const size_t i = static_cast<size_t>(16 * g + l);
-    const bool gShown = static_cast<size_t>(g) >= jw.EntLgrp.size() || jw.EntLgrp[static_cast<size_t>(g)].anGLay != 0;
-    const bool lShown = i >= jw.EntLay.size() || jw.EntLay[i].aanLay != 0;
-    return gShown && lShown;
-}
-
-bool DxfIsImageText(const JwString& s) {
-    return s.size() >= 4 && s.compare(0, 4, u"^@BM") == 0 && s.find(u',') != JwString::npos;
-}
 
 namespace {
 
@@ -247,194 +53,24 @@ constexpr int32_t kLayFirst = 4;  // DXF layer of Jw_cad layer 0 of group 0
 
 double Deg(double rad) { return rad * 180 / kPi; }
 
-void AddDxfLtype(TDXFmodel& m, const char16_t* name, const char16_t* desc, std::initializer_list<double> pat) {
-    m.AddLtype(name, desc, std::span<const double>(pat.begin(), pat.size()));
-}
-
-void DxfAddStdLtypes(TDXFmodel& m) {
-    AddDxfLtype(m, u"Continuous", u"Solid line", {});
-    AddDxfLtype(m, u"DOT", u"Dot . . . . . . . . . . . . . . . . . . . . . . . .", {0, -6.35});
-    AddDxfLtype(m, u"DASHED", u"Dashed __ __ __ __ __ __ __ __ __ __ __ __ __ _", {12.7, -6.35});
-    AddDxfLtype(m, u"DASHED2", u"Dashed (.5x) _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _", {6.35, -3.175});
-    AddDxfLtype(m, u"CENTER", u"Center ____ _ ____ _ ____ _ ____ _ ____ _ ____", {31.75, -6.35, 6.35, -6.35});
-    AddDxfLtype(m, u"CENTER2", u"Center (.5x) ___ _ ___ _ ___ _ ___ _ ___ _ ___", {19.05, -3.175, 3.175, -3.175});
-    AddDxfLtype(m, u"PHANTOM", u"Phantom ______  __  __  ______  __  __  ______",
-                {31.75, -6.35, 6.35, -6.35, 6.35, -6.35});
-    AddDxfLtype(m, u"PHANTOM2", u"Phantom (.5x) ___ _ _ ___ _ _ ___ _ _ ___ _ _",
-                {15.875, -3.175, 3.175, -3.175, 3.175, -3.175});
-    AddDxfLtype(m, u"DOT2", u"Dot (.5x) ...................................", {0, -3.175});
-    static const char16_t* const rand[] = {u"RAND1", u"RAND2", u"RAND3", u"RAND4", u"RAND5"};
-    static const char16_t* const randDesc[] = {u"ランダム線1", u"ランダム線2", u"ランダム線3", u"ランダム線4",
-                                               u"ランダム線5"};
-    for (int k = 1; k <= 5; ++k)
-        AddDxfLtype(m, rand[k - 1], randDesc[k - 1],
-                    {double(k), -double(k + 1), double(k + 2), -double(k + 3)});
-    AddDxfLtype(m, u"CENTERX2", u"Center (2x) ________  __  ________  __  _____", {63.5, -12.7, 12.7, -12.7});
-    AddDxfLtype(m, u"PHANTOMX2", u"Phantom (2x) ____________    ____    ____   _",
-                {63.5, -12.7, 12.7, -12.7, 12.7, -12.7});
-    AddDxfLtype(m, u"DASHEDX2", u"Dashed (2x) ____  ____  ____  ____  ____  ___", {25.4, -12.7});
-    AddDxfLtype(m, u"DASHEDX4", u"Dashed (4x) ________  ________  _______  ____", {50.8, -12.7});
-}
-
-void DxfAddSxfLtypes(TDXFmodel& m) {
-    AddDxfLtype(m, u"SXF_破線", u"02 dashed -- -- -- -- -- --", {6, -1.5});
-    AddDxfLtype(m, u"SXF_跳び破線", u"03 dashed_spaced --  --  --  --", {6, -6});
-    AddDxfLtype(m, u"SXF_一点長鎖線", u"04 long_dashed_dotted ---- . ---- . ----", {12, -1.5, 0.25, -1.5});
-    AddDxfLtype(m, u"SXF_二点長鎖線", u"05 long_dashed_double-dotted ---- . . ----",
-                {12, -1.5, 0.25, -1.5, 0.25, -1.5});
-    AddDxfLtype(m, u"SXF_三点長鎖線", u"06 long_dashed_triplicate-dotted ---- ... ----",
-                {12, -1.5, 0.25, -1.5, 0.25, -1.5, 0.25, -1.5});
-    AddDxfLtype(m, u"SXF_点線", u"07 dotted . . . . . . . . . . . .", {0.25, -1.5});
-    AddDxfLtype(m, u"SXF_一点鎖線", u"08 chain ---- - --- - --- - ---", {12, -1.5, 3.5, -1.5});
-    AddDxfLtype(m, u"SXF_二点鎖線", u"09 chain_double_dash ---- - - ---- - - ----", {12, -1.5, 3.5, -1.5, 3.5, -1.5});
-    AddDxfLtype(m, u"SXF_一点短鎖線", u"10 dashed_dotted -- . -- . -- . --", {6, -1.5, 0.25, -1.5});
-    AddDxfLtype(m, u"SXF_一点二短鎖線", u"11 double-dashed_dotted -- -- . -- --", {6, -1.5, 6, -1.5, 0.25, -1.5});
-    AddDxfLtype(m, u"SXF_二点短鎖線", u"12 dashed_double_dotted -- . . -- . . --", {6, -1.5, 0.25, -1.5, 0.25, -1.5});
-    AddDxfLtype(m, u"SXF_二点二短鎖線", u"13 double-dashed_double-dotted -- -- . . -- --",
-                {6, -1.5, 6, -1.5, 0.25, -1.5, 0.25, -1.5});
-    AddDxfLtype(m, u"SXF_三点短鎖線", u"14 dashed triplicate-dotted -- . . . -- . . . --",
-                {6, -1.5, 0.25, -1.5, 0.25, -1.5, 0.25, -1.5});
-    AddDxfLtype(m, u"SXF_三点二短鎖線", u"15 double-dashed triplicate-dotted -- -- . . . -- --",
-                {6, -1.5, 6, -1.5, 0.25, -1.5, 0.25, -1.5, 0.25, -1.5});
-}
-
-void DxfAddStdLayers(TDXFmodel& m) {
-    m.AddLayer(u"0", 7, 1, 0, true, true);
-    m.AddLayer(u"DEFPOINTS", 7, 1, 0, true, false);
-    m.AddLayer(u"HOJO", 6, 9, 0, true, false);
-    m.AddLayer(u"VP", 7, 1, 0, false, false);
-}
-
-void DxfAddStdStyles(TDXFmodel& m) {
-    m.AddStyle(u"Standard", u"txt", u"extfont2.shx", 0, 1, 0, 2.5, false);
-    m.AddStyle(u"Annotative", u"txt.shx", u"extfont2.shx", 0, 1, 0, 2.5, false);
-}
-
-// Block "_TRANS_TEN" of point transfer types 2-6 (radius r); members ByBlock
-// on layer 0.
-void DxfAddTenBlock(TDXFmodel& m) {
-    if (m.tentyp < 2 || m.tentyp > 6) return;
-    const int32_t b = m.AddBlockDef(u"_TRANS_TEN", -1);
-    if (b < 0) return;
-    m.tenidx = b;
-    const double r = m.tenrad;
-    switch (m.tentyp) {
-        case 2:
-            m.AddBlockArc(b, 0, 0, -1, -1, -1, 0, 0, r, 1, 0, 0, 0);
-            m.AddBlockArc(b, 0, 0, -1, -1, -1, 0, 0, r / 2, 1, 0, 0, 0);
-            break;
-        case 3:
-            m.AddBlockArc(b, 0, 0, -1, -1, -1, 0, 0, r, 1, 0, 0, 0);
-            m.AddBlockLine(b, 0, 0, -1, -1, -1, -r, 0, r, 0);
-            m.AddBlockLine(b, 0, 0, -1, -1, -1, 0, r, 0, -r);
-            break;
-        case 4:
-            m.AddBlockLine(b, 0, 0, -1, -1, -1, r, 0, 0, r);
-            m.AddBlockLine(b, 0, 0, -1, -1, -1, 0, r, -r, 0);
-            m.AddBlockLine(b, 0, 0, -1, -1, -1, -r, 0, 0, -r);
-            m.AddBlockLine(b, 0, 0, -1, -1, -1, 0, -r, r, 0);
-            break;
-        case 5:
-            m.AddBlockSolid4(b, 0, 0, -1, r, 0, 0, r, -r, 0, 0, -r);
-            break;
-        default:  // 6: a disc of four quarter solids through the 45-degree points
-            for (int q = 0; q < 4; ++q) {
-                const double a0 = q * kPi / 2, a1 = a0 + kPi / 4, a2 = a0 + kPi / 2;
-                m.AddBlockSolid4(b, 0, 0, -1, 0, 0, r * std::cos(a0), r * std::sin(a0), r * std::cos(a1),
-                                 r * std::sin(a1), r * std::cos(a2), r * std::sin(a2));
-            }
-            break;
-    }
-}
-
-// Line of length 2 * h through the origin at angle a (degrees).
-void CrossLine(TDXFmodel& m, int32_t b, double h, double a) {
-    const double c = std::cos(a * kPi / 180) * h, s = std::sin(a * kPi / 180) * h;
-    m.AddBlockLine(b, 0, 0, -1, -1, -1, c, s, -c, -s);
-}
-
-void Outline(TDXFmodel& m, int32_t b, std::initializer_list<std::pair<double, double>> pts) {
-    const auto* p = pts.begin();
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const auto& a = p[i];
-        const auto& c = p[(i + 1) % pts.size()];
-        m.AddBlockLine(b, 0, 0, -1, -1, -1, a.first, a.second, c.first, c.second);
-    }
-}
-
-void Disc(TDXFmodel& m, int32_t b, int32_t co) {
-    const TDXF_PLinePoint v[] = {{-0.625, 0, kPi}, {0.625, 0, kPi}};
-    m.AddBlockPLine(b, 0, 0, co, -1, -1, 1.25, 1.25, true, v);
-}
-
 }  // namespace
-
-void DxfAddTenMarkerBlocks(TDXFmodel& m) {
-    const double q = 1.25, t = 5.0 / 3;
-    const auto define = [&m](int32_t code) { return m.AddBlockDef(JwString(JwTenMarkerName(code)), -1); };
-    int32_t b = define(-1);
-    for (double a : {90.0, 30.0, 150.0}) CrossLine(m, b, q, a);
-    b = define(-2);
-    m.AddBlockArc(b, 0, 0, -1, -1, -1, 0, 0, q, 1, 0, 0, 0);
-    b = define(-4);
-    m.AddBlockLine(b, 0, 0, -1, -1, -1, 0, q, 0, -q);
-    m.AddBlockLine(b, 0, 0, -1, -1, -1, -q, 0, q, 0);
-    b = define(-5);
-    Outline(m, b, {{q, q}, {-q, q}, {-q, -q}, {q, -q}});
-    b = define(-6);
-    auto at = [t](double deg) {
-        return std::pair<double, double>{t * std::cos(deg * kPi / 180), t * std::sin(deg * kPi / 180)};
-    };
-    Outline(m, b, {at(90), at(210), at(330)});
-    b = define(-7);
-    CrossLine(m, b, q, 45);
-    CrossLine(m, b, q, 135);
-
-    b = define(1);
-    m.AddBlockSolid3(b, 0, 0, 255, 0, 0, -7.5, q, -7.5, -q);
-    Outline(m, b, {{0, 0}, {-7.5, q}, {-7.5, -q}});
-    b = define(2);
-    m.AddBlockSolid4(b, 0, 0, 255, q, q, -q, q, -q, -q, q, -q);
-    Outline(m, b, {{q, q}, {-q, q}, {-q, -q}, {q, -q}});
-    b = define(3);
-    Disc(m, b, 255);
-    m.AddBlockArc(b, 0, 0, -1, -1, -1, 0, 0, q, 1, 0, 0, 0);
-    b = define(4);
-    m.AddBlockArc(b, 0, 0, -1, -1, -1, 0, 0, q, 1, 0, 0, 0);
-    b = define(5);
-    m.AddBlockSolid4(b, 0, 0, -1, q, q, -q, q, -q, -q, q, -q);
-    b = define(6);
-    m.AddBlockSolid3(b, 0, 0, -1, 0, 0, -7.5, q, -7.5, -q);
-    b = define(7);
-    Disc(m, b, -1);
-    b = define(8);
-    const double s = q * std::numbers::sqrt2;
-    m.AddBlockArc(b, 0, 0, -1, -1, -1, s, 0, s, 1, 90, 90, 0);
-    m.AddBlockArc(b, 0, 0, -1, -1, -1, -s, 0, s, 1, 270, 90, 0);
-    b = define(9);
-    m.AddBlockLine(b, 0, 0, -1, -1, -1, 0, 0, -7.5, q);
-    m.AddBlockLine(b, 0, 0, -1, -1, -1, 0, 0, -7.5, -q);
-    b = define(10);
-    CrossLine(m, b, 2.5, 45);
-    b = define(11);
-    Outline(m, b, {{0, 0}, {-7.5, q}, {-7.5, -q}});
-}
 
 namespace {
 
 class Converter {
 public:
-    Converter(const TJwwData& jw, TDXFmodel& m, const TgraAttribute& ga, const JwString& dstFolder)
-        : jw_(jw), m_(m), ga_(ga), dstFolder_(dstFolder) {
+    Converter(const TJwwData& jw, TDXFmodel& m, const TgraAttribute& ga, const TDxfExportSettings& s,
+              const JwString& dstFolder)
+        : jw_(jw), m_(m), ga_(ga), s_(s), dstFolder_(dstFolder) {
         for (int32_t p = 0; p < static_cast<int32_t>(penArgb_.size()); ++p) {
             penArgb_[static_cast<size_t>(p)] = ga_.GetAttrColcol(p);
             penAci_[static_cast<size_t>(p)] = RgbToAci(penArgb_[static_cast<size_t>(p)]);
         }
         otherArgb_ = ga_.GetAttrColcol(-1);
         otherAci_ = RgbToAci(otherArgb_);
-        shiftX_ = DxfOutPaperX / 2;
-        shiftY_ = DxfOutPaperY / 2;
-        base_ = std::clamp(DxfOutScaleGroup, 0, 15);
+        shiftX_ = s_.paperX / 2;
+        shiftY_ = s_.paperY / 2;
+        base_ = std::clamp(s_.scaleGroup, 0, 15);
     }
 
     // The display colour of a pen and its colour index.
@@ -452,6 +88,9 @@ public:
         return s.att.nPenColor != 10 ? PenAci(s.att.nPenColor) : RgbToAci(SolidArgb(s));
     }
 
+    // The busiest layer group besides the reference one (TJwLayerCount).
+    void SetMainGroup(int32_t g) { mainGroup_ = g; }
+
     void CountLayers(TJwLayerCount& lc) {
         lc.JWW_Init();
         lc.gnmaxr = base_;
@@ -459,7 +98,7 @@ public:
             const uint16_t pen = a.nPenColor;
             const uint8_t style = a.nPenStyle;
             if (pen == 9 || (withLtype && style == 9)) return;
-            lc.JWW_CountUp(DxfGroupOf(a), DxfLayerOf(a), PenArgb(pen), withLtype ? style : -1);
+            lc.JWW_CountUp(JwGroupOf(a), JwLayerOf(a), PenArgb(pen), withLtype ? style : -1);
         };
         const EntityListView c = EntityListOf(jw_);
         c.ForEach([&](int32_t kind, size_t i) {
@@ -475,7 +114,7 @@ public:
                 case kEntSolid: {
                     const TEntJwwSolid& s = c.solid[i];
                     const uint16_t pen = s.att.nPenColor;
-                    if (pen != 9) lc.JWW_CountUp(DxfGroupOf(s.att), DxfLayerOf(s.att), SolidArgb(s), -1);
+                    if (pen != 9) lc.JWW_CountUp(JwGroupOf(s.att), JwLayerOf(s.att), SolidArgb(s), -1);
                     break;
                 }
                 default: break;
@@ -495,16 +134,16 @@ public:
             const int32_t col = r.colman >= 0 ? r.colman + 1 : 7;
             const int32_t ltp = r.ltpman >= 0 ? r.ltpman : 1;
             const JwString name = m_.AdjustLayerName(g, i % 16, m_.DefautLayerName(i, gname, lname));
-            m_.AddLayer(name, col, ltp, 0, DxfLayerShown(jw_, g, i % 16), true);
+            m_.AddLayer(name, col, ltp, 0, JwLayerShown(jw_, g, i % 16), true);
         }
     }
 
     void AddStyles() {
         DxfAddStdStyles(m_);
-        if (DxfOutMojiStyle == 1) {
+        if (s_.mojiStyle == 1) {
             m_.AddStyle(u"MOJI1", u"exthalf2.shx", u"extfont2.shx", 0, 1, 0, 2, false);
             m_.AddStyle(u"MOJI1T", u"exthalf2.shx", u"@extfont2.shx", 0, 1, 0, 2, true);
-        } else if (DxfOutMojiStyle == 2) {
+        } else if (s_.mojiStyle == 2) {
             for (size_t k = 0; k < HeldCount(jw_.FontNames, jw_.FontNameN); ++k) {
                 const JwString n = IntStr(static_cast<int32_t>(k + 1));
                 const JwString& f = jw_.FontNames[k];
@@ -565,7 +204,7 @@ public:
         for (int32_t g = 0; g < 16; ++g)
             m_.deLgp[static_cast<size_t>(g)].sc =
                 JwSafeScale(static_cast<size_t>(g) < jw_.EntLgrp.size() ? jw_.EntLgrp[g].adScale : 1.0);
-        const int32_t mainGroup = std::clamp(DxfOutMainGroup, 0, 15);
+        const int32_t mainGroup = std::clamp(mainGroup_, 0, 15);
         mainScale_ = m_.deLgp[static_cast<size_t>(mainGroup)].sc;
         m_.SetLgp(base_, mainGroup);
 
@@ -573,7 +212,7 @@ public:
         // the inserts that would close such a cycle are left out.
         closing_ = jw_.CycleClosingInserts();
         cut_ = 0;
-        if (DxfOutDimension) DimensionBlocks();
+        if (s_.dimension) DimensionBlocks();
         AddBlockDefs();
         // The drawing's records come in their kinds' numbers: room for them at once.
         const EntityListView top = EntityListOf(jw_);
@@ -601,6 +240,7 @@ private:
     const TJwwData& jw_;
     TDXFmodel& m_;
     const TgraAttribute& ga_;
+    const TDxfExportSettings& s_;
     JwString dstFolder_;
     std::array<uint32_t, 357> penArgb_{};  // pens 0-356; any other pen has otherArgb_
     std::array<int32_t, 357> penAci_{};
@@ -610,7 +250,8 @@ private:
     std::unordered_map<uint32_t, int32_t> byNumber_;  // Jw_cad block number -> DXF block
     double shiftX_ = 0, shiftY_ = 0;
     int32_t base_ = 0;
-    double mainScale_ = 1;  // scale of the busiest group besides the reference one
+    int32_t mainGroup_ = -1;  // the busiest group besides the reference one
+    double mainScale_ = 1;    // its scale
 
     using Place = TJwPlace;
 
@@ -681,7 +322,7 @@ private:
     // Jw_cad definition (-1 the top level), bn its DXF block.
     void Container(const EntityListView& c, int32_t d, int32_t bn) {
         c.ForEach([&](int32_t kind, size_t i) {
-            if (kind == kEntMoji && DxfIsImageText(c.moji[i].str)) Image(c.moji[i], bn);
+            if (kind == kEntMoji && JwIsImageText(c.moji[i].str)) Image(c.moji[i], bn);
         });
         const auto marks = taken_.find(d);
         const std::vector<char>* taken = marks == taken_.end() ? nullptr : &marks->second;
@@ -729,8 +370,8 @@ private:
 
     void Line(const TEntJwwLine& l, int32_t bn) {
         const double x1 = l.start_x, y1 = l.start_y, x2 = l.end_x, y2 = l.end_y;
-        if (DxfCoincide(x1, y1, x2, y2)) return;
-        const Place p = InFrame(PlaceOf(DxfGroupOf(l.att), bn), [&] { return m_.Zw_ClipLine(x1, y1, x2, y2); });
+        if (JwCoincide(x1, y1, x2, y2)) return;
+        const Place p = InFrame(PlaceOf(JwGroupOf(l.att), bn), [&] { return m_.Zw_ClipLine(x1, y1, x2, y2); });
         AddLine(p, LayerOf(l.att, true), PenAci(l.att.nPenColor), Ltype(l.att), Width(l.att), bn, x1, y1, x2, y2);
     }
 
@@ -741,9 +382,9 @@ private:
     // block is being filled.
     bool Join(const TEntJwwLine& l, int32_t pos) {
         const TEntJwwAttr& a = l.att;
-        if (!DxfOutJoinLines || forced_ != nullptr || a.lGroup == 0 || (a.sFlg & 0x2020) != 0) return false;
-        if (DxfCoincide(l.start_x, l.start_y, l.end_x, l.end_y)) return true;  // dropped as without joining
-        m_.Pw_AddEnt(static_cast<int32_t>(a.lGroup), pos, 1, 16 * DxfGroupOf(a) + DxfLayerOf(a), a.nPenColor,
+        if (!s_.joinLines || forced_ != nullptr || a.lGroup == 0 || (a.sFlg & 0x2020) != 0) return false;
+        if (JwCoincide(l.start_x, l.start_y, l.end_x, l.end_y)) return true;  // dropped as without joining
+        m_.Pw_AddEnt(static_cast<int32_t>(a.lGroup), pos, 1, 16 * JwGroupOf(a) + JwLayerOf(a), a.nPenColor,
                      a.nPenStyle, a.nPenWidth, l.start_x, l.start_y, l.end_x, l.end_y, 0);
         return true;
     }
@@ -752,12 +393,12 @@ private:
     bool Join(const TEntJwwEnko& e, int32_t pos) {
         const TEntJwwAttr& a = e.att;
         const double s = e.radEnkoKaku;
-        if (!DxfOutJoinLines || forced_ != nullptr || a.lGroup == 0 || (a.sFlg & 0x60) != 0 ||
+        if (!s_.joinLines || forced_ != nullptr || a.lGroup == 0 || (a.sFlg & 0x60) != 0 ||
             !(std::fabs(e.dHenpeiRitsu - 1) <= 1e-12) || e.bZenEnFlg != 0 || !(std::fabs(s) > 1e-12) ||
             !(std::fabs(std::fabs(s) - 2 * kPi) > 1e-12))
             return false;
         const double a1 = e.radKaishiKaku + e.radKatamukiKaku, a2 = a1 + s, r = e.dHankei;
-        m_.Pw_AddEnt(static_cast<int32_t>(a.lGroup), pos, 2, 16 * DxfGroupOf(a) + DxfLayerOf(a), a.nPenColor,
+        m_.Pw_AddEnt(static_cast<int32_t>(a.lGroup), pos, 2, 16 * JwGroupOf(a) + JwLayerOf(a), a.nPenColor,
                      a.nPenStyle, a.nPenWidth, e.start_x + r * std::cos(a1), e.start_y + r * std::sin(a1),
                      e.start_x + r * std::cos(a2), e.start_y + r * std::sin(a2), s);
         return true;
@@ -807,7 +448,7 @@ private:
             dim.block = m_.AddBlockDef(u"*D" + IntStr(g.dn), -1);
             if (dim.block < 0) continue;
             const DxfDimRecognition& r = dim.rec;
-            dim.place = InFrame(PlaceOf(DxfGroupOf(*r.own), g.bn),
+            dim.place = InFrame(PlaceOf(JwGroupOf(*r.own), g.bn),
                                 [&] { return m_.Zw_ClipLine(r.x1, r.y1, r.x2, r.y2); });
             Place members = dim.place;
             members.top = false;
@@ -878,7 +519,7 @@ private:
     }
 
     void Arc(const TEntJwwEnko& a, int32_t bn) {
-        const Place p = PlaceOf(DxfGroupOf(a.att), bn);
+        const Place p = PlaceOf(JwGroupOf(a.att), bn);
         ArcShape(p, LayerOf(a.att, true), PenAci(a.att.nPenColor), Ltype(a.att), Width(a.att), bn, a.start_x,
                  a.start_y, a.dHankei, a.dHenpeiRitsu, a.radKatamukiKaku, a.radKaishiKaku, a.radEnkoKaku,
                  a.bZenEnFlg != 0);
@@ -886,10 +527,10 @@ private:
 
     void Ten(const TEntJwwTen& t, int32_t bn) {
         const double x = t.start_x, y = t.start_y;
-        const Place p = InFrame(PlaceOf(DxfGroupOf(t.att), bn), [&] { return m_.Zw_ClipTen(x, y); });
+        const Place p = InFrame(PlaceOf(JwGroupOf(t.att), bn), [&] { return m_.Zw_ClipTen(x, y); });
         const int32_t ly = LayerOf(t.att, false);
         if (t.bKariten == 1) {
-            const double r = DxfOutTenRadius * p.sc;
+            const double r = s_.tenRadius * p.sc;
             if (!(r > 0)) return;
             if (p.top) {
                 m_.AddArc(p.sp, ly, 0, 0, 0, X(p, x), Y(p, y), r, 1, 0, 0, 0);
@@ -915,11 +556,11 @@ private:
 
     void Moji(const TEntJwwMoji& t, int32_t bn) {
         const double sx = t.start_x, sy = t.start_y, ex = t.end_x, ey = t.end_y;
-        if (DxfCoincide(sx, sy, ex, ey) || DxfIsImageText(t.str)) return;
+        if (JwCoincide(sx, sy, ex, ey) || JwIsImageText(t.str)) return;
         const uint16_t flg = t.att.sFlg;
         const bool vertical = (flg & 0x20) != 0;
         // The text box: the text line and the same moved by the text height.
-        const Place p = InFrame(PlaceOf(DxfGroupOf(t.att), bn), [&] {
+        const Place p = InFrame(PlaceOf(JwGroupOf(t.att), bn), [&] {
             const double r = std::atan2(ey - sy, ex - sx), th = vertical ? t.dSizeX : t.dSizeY;
             const double nx = -th * std::sin(r), ny = th * std::cos(r);
             return m_.Zw_ClipSquare(sx, sy, ex, ey, ex + nx, ey + ny, sx + nx, sy + ny);
@@ -927,7 +568,7 @@ private:
         const int32_t ly = LayerOf(t.att, false);
         // The column of a vertical text is centred on Jw_cad's text line;
         // DXF's base line is one side of it (text styles of modes 0 and 1).
-        const TJwTextLine l = JwTextLineOf(t, p, DxfOutMojiStyle < 2);
+        const TJwTextLine l = JwTextLineOf(t, p, s_.mojiStyle < 2);
         const uint8_t bas = t.att.nPenStyle;
         const int32_t co = PenAci(t.att.nPenColor);
         if (p.top) {
@@ -952,7 +593,7 @@ private:
     }
 
     void Solid(const TEntJwwSolid& s, int32_t bn) {
-        Place p = PlaceOf(DxfGroupOf(s.att), bn);
+        Place p = PlaceOf(JwGroupOf(s.att), bn);
         const int32_t ly = LayerOf(s.att, false);
         const int32_t co = SolidAci(s);
         const uint8_t style = s.att.nPenStyle;
@@ -995,9 +636,9 @@ private:
         const auto it = byNumber_.find(number);
         if (it == byNumber_.end()) return;
         const double x = b.DPKijunTen_x, y = b.DPKijunTen_y;
-        const Place p = InFrame(PlaceOf(DxfGroupOf(b.att), bn), [&] { return m_.Zw_ClipTen(x, y); });
+        const Place p = InFrame(PlaceOf(JwGroupOf(b.att), bn), [&] { return m_.Zw_ClipTen(x, y); });
         const int32_t ly = LayerOf(b.att, true);
-        const double a = DxfNormDeg(Deg(b.radKaitenKaku));
+        const double a = JwNormDeg(Deg(b.radKaitenKaku));
         double bx = b.dBairitsuX, by = b.dBairitsuY;
         if (!std::isfinite(bx)) bx = 1;
         if (!std::isfinite(by)) by = 1;
@@ -1019,22 +660,22 @@ private:
     // Image text "^@BM" + file + "," + width, ...: an IMAGE of the file.
     void Image(const TEntJwwMoji& t, int32_t bn) {
         const double sx = t.start_x, sy = t.start_y, ex = t.end_x, ey = t.end_y;
-        if (DxfCoincide(sx, sy, ex, ey)) return;
+        if (JwCoincide(sx, sy, ex, ey)) return;
         const TJwImageText image = JwImageTextOf(t.str);
         if (!image.ok) return;
         const double w = image.w;
         const bool linked = !image.bound;
-        if (linked && DxfOutNoLinkedImages) return;
+        if (linked && s_.noLinkedImages) return;
         const JwString path = JwImagePath(image.file, jw_.BindImageFolder, JwFileName);
         int32_t pxw = 0, pxh = 0;
-        if (path.empty() || !DxfImagePixelSize(path, pxw, pxh)) return;
+        if (path.empty() || !JwImagePixelSize(path, pxw, pxh)) return;
         const double h = w * pxh / pxw;
         const double a = image.rot;
         const double r = a * kPi / 180, c = std::cos(r), sn = std::sin(r);
         double cx[4], cy[4];  // the corners of the placed picture
         const double u[4] = {0, w, w, 0}, v[4] = {0, 0, h, h};
         for (int k = 0; k < 4; ++k) cx[k] = sx + u[k] * c - v[k] * sn, cy[k] = sy + u[k] * sn + v[k] * c;
-        const Place p = InFrame(PlaceOf(DxfGroupOf(t.att), bn), [&] {
+        const Place p = InFrame(PlaceOf(JwGroupOf(t.att), bn), [&] {
             return m_.Zw_ClipSquare(cx[0], cy[0], cx[1], cy[1], cx[2], cy[2], cx[3], cy[3]);
         });
         const double dw = w * p.sc, dh = h * p.sc;
@@ -1062,7 +703,7 @@ private:
             const TEntJwwBlockTree& node = jw_.EntBlockTree[k];
             const int32_t parent = node.parent;
             rootGroup[k] = (parent >= 0 && static_cast<size_t>(parent) < k) ? rootGroup[static_cast<size_t>(parent)]
-                                                                             : DxfGroupOf(node.att);
+                                                                             : JwGroupOf(node.att);
             const int32_t d = node.defno;
             if (d < 0 || static_cast<size_t>(d) >= defIdx_.size()) continue;
             if (!done[d]) {
@@ -1122,55 +763,30 @@ JwString FolderOf(const JwString& fname) {
 
 }  // namespace
 
-void JwsAsDrawing(const TJwsData& fig, TJwwData& dwg) {
-    dwg.DataDefaultSet();
-    const std::vector<TEntJwwMojiType> textTypes = dwg.EntMoj;
-    static_cast<TJwEntities&>(dwg) = static_cast<const TJwEntities&>(fig);
-    if (dwg.EntMoj.empty()) dwg.EntMoj = textTypes;  // a figure holds no text types
-    dwg.Enthd.n1 = fig.Enthd.n1;  // the counts of the order list and of the definitions
-    dwg.Enthd.n2 = fig.Enthd.n2;
+bool TJwwData::FileOutDXF(const JwString& FName, int32_t Ver) {
+    return DxfExport(*this, FName, Ver, DxfExportSettingsFromGlobals(), &DxfOutMainGroup);
 }
 
-bool TJwwData::FileOutDXF(const JwString& FName, int32_t Ver) {
+bool DxfExport(TJwwData& jw, const JwString& FName, int32_t Ver, const TDxfExportSettings& s, int32_t* mainGroup) {
     TDXFmodel m;
-    JwwToDxfModel(*this, m, Ver, FName);
+    const int32_t g = JwwToDxfModel(jw, m, Ver, FName, s);
+    if (mainGroup != nullptr) *mainGroup = g;
     const bool ok = m.SaveDXF(JwFileName, FName);
-    LastError = m.LastError;
-    DxfWarnings = m.Warnings;
+    jw.LastError = m.LastError;
+    jw.DxfWarnings = m.Warnings;
     return ok;
 }
 
-void DxfSetMojiExpContext(const TJwwData& jw, const TgraAttribute& ga, TDXFmodel& m) {
-    // The memo splits at its first line break.
-    const JwString& memo = jw.Enthd.strMemo;
-    JwString memo1 = memo, memo2;
-    size_t brk = memo.find(u"\r\n");
-    size_t brkLen = 2;
-    if (brk == JwString::npos) {
-        brk = memo.find_first_of(u"\r\n");
-        brkLen = 1;
-    }
-    if (brk != JwString::npos) {
-        memo1 = memo.substr(0, brk);
-        memo2 = memo.substr(brk + brkLen);
-    }
-    std::array<double, 16> scales{};
-    for (size_t g = 0; g < 16; ++g) scales[g] = g < jw.EntLgrp.size() ? jw.EntLgrp[g].adScale : 1.0;
-    std::array<int32_t, 9> colors{};
-    for (int32_t p = 1; p <= 9; ++p) colors[static_cast<size_t>(p - 1)] = RgbToAci(ga.GetAttrColcol(p));
-    m.SetMojiExpInfo(DxfOutMojiExp1, DxfOutMojiExp2, JwFileName, memo1, memo2, DxfFileDateDays(JwFileName),
-                     DxfNowDays(), jw.Enthd.lnDrawTime, jw.Enthd.dPrtBairitsu, scales, colors);
-}
-
-void JwwToDxfModel(TJwwData& jw, TDXFmodel& m, int32_t Ver, const JwString& FName) {
+int32_t JwwToDxfModel(TJwwData& jw, TDXFmodel& m, int32_t Ver, const JwString& FName, const TDxfExportSettings& s) {
     m.DataInit();
     m.dstName = FName;  // the image copies never take the DXF's own name
     const int32_t ver = std::clamp(Ver, int32_t{kDxfR12}, int32_t{kDxf2007});
-    m.SetDXFVer(ver, std::clamp(DxfOutSpace, 0, 2));
-    m.SetAppName(DxfOutAppName);
-    const int32_t base = std::clamp(DxfOutScaleGroup, 0, 15);
-    m.SetPap(DxfOutPaperX / 2 + ZahyoMinX, DxfOutPaperY / 2 + ZahyoMinY, DxfOutPaperX / 2 + ZahyoMaxX,
-             DxfOutPaperY / 2 + ZahyoMaxY, DxfOutPaperX, DxfOutPaperY);
+    m.SetDXFVer(ver, std::clamp(s.space, 0, 2));
+    m.SetAppName(s.appName);
+    const int32_t base = std::clamp(s.scaleGroup, 0, 15);
+    const TDxfExtents& e = s.extents;
+    m.SetPap(s.paperX / 2 + e.minX, s.paperY / 2 + e.minY, s.paperX / 2 + e.maxX, s.paperY / 2 + e.maxY, s.paperX,
+             s.paperY);
     m.SetScale(JwSafeScale(static_cast<size_t>(base) < jw.EntLgrp.size() ? jw.EntLgrp[base].adScale : 1.0));
 
     // The display attributes give every pen colour; without a session a
@@ -1179,50 +795,32 @@ void JwwToDxfModel(TJwwData& jw, TDXFmodel& m, int32_t Ver, const JwString& FNam
     if (JwGraAttr == nullptr) JwGraAttrSetup(fallback.emplace());
     const TgraAttribute& ga = JwGraAttr ? *JwGraAttr : *fallback;
 
-    DxfSetMojiExpContext(jw, ga, m);
-    m.SetLayerNameType(DxfOutLayerNameType);
-    m.SetTenTransType(DxfOutTenType, DxfOutTenRadius);
-    m.SetMojiStyle(DxfOutMojiStyle);
+    DxfSetMojiExpContext(jw, ga, s.mojiExp1, s.mojiExp2, m);
+    m.SetLayerNameType(s.layerNameType);
+    m.SetTenTransType(s.tenType, s.tenRadius);
+    m.SetMojiStyle(s.mojiStyle);
 
     // A bound image stored compressed is read and copied in its plain form.
     if (jw.BindImageN > 0) jw.BindImageExplode();
 
-    Converter c(jw, m, ga, FolderOf(FName));
+    Converter c(jw, m, ga, s, FolderOf(FName));
     DxfAddStdLtypes(m);
     DxfAddSxfLtypes(m);
-    for (int32_t i = 17; i <= 32; ++i) {
-        JwString name;
-        int32_t segs = 2;
-        std::array<double, 8> pat{};
-        if (static_cast<size_t>(i) < jw.EntLtpS.size()) {
-            const TEntJwwLineTypeExNo& t = jw.EntLtpS[static_cast<size_t>(i)];
-            name = StrNoSpace(t.astrUDLTypeName);
-            const int32_t n = t.anUDLTypeSegment;
-            if (n == 2 || n == 4 || n == 6 || n == 8) segs = n;
-            for (int32_t j = 0; j < segs; ++j) pat[static_cast<size_t>(j)] = t.aadUDLTypePitch[j];
-        }
-        for (int32_t j = 0; j < segs; ++j) {
-            double v = std::fabs(pat[static_cast<size_t>(j)]);
-            if (!(v >= 0.01)) v = 0.01;
-            pat[static_cast<size_t>(j)] = j % 2 == 1 ? -v : v;
-        }
-        const JwString num = IntStr(i);
-        m.AddLtype(u"SXF_" + (name.empty() ? u"LType_" + num : name), num + u" SXF-Extended",
-                   std::span<const double>(pat.data(), static_cast<size_t>(segs)));
-    }
+    DxfAddSxfExtLtypes(jw, m);
 
     TJwLayerCount count;
     c.CountLayers(count);
-    DxfOutMainGroup = count.gnmax;
+    c.SetMainGroup(count.gnmax);
     c.AddLayers(count);
-    if (DxfOutMojiStyle == 2) jw.GetFontNames();
+    if (s.mojiStyle == 2) jw.GetFontNames();
     c.AddStyles();
     if (c.HasPoints()) {
         DxfAddTenBlock(m);
         DxfAddTenMarkerBlocks(m);
     }
-    if (m.Spa == 2) DxfFindFrames(jw, m);
+    if (m.Spa == 2) DxfFindFrames(jw, s, m);
     c.ConvertAll();
+    return count.gnmax;
 }
 
 }  // namespace jw

@@ -1,6 +1,6 @@
 // The JWW to DXF conversion (TJwwData::FileOutDXF, dxf/jww_to_dxf.cpp) and
-// the pieces of it that stand on their own: the layer usage counter, the
-// line-type mapping and the pixel size of an image file.
+// the pieces of it that stand on their own: the DXF layer of an entity, the
+// layer usage counter and the line-type mapping.
 #pragma once
 
 #include <array>
@@ -9,44 +9,41 @@
 #include <string>
 #include <vector>
 
+#include "drawing/placement.h"
+#include "dxf/export_settings.h"
+
 namespace jw {
 
 using JwString = std::u16string;
 class TJwwData;
-class TJwsData;
 class TDXFmodel;
-class TgraAttribute;
-struct TEntJwwAttr;
 
-// Fills m (emptied first) with the drawing jw as TJwwData::FileOutDXF
-// exports it to FName (whose folder receives the image copies) in release Ver;
-// FileOutDXF then writes m with SaveDXF.
-void JwwToDxfModel(TJwwData& jw, TDXFmodel& m, int32_t Ver, const JwString& FName);
+// The conversion itself is declared with its settings (dxf/export_settings.h).
 
-// The text-variable context of an export of jw (TDXFmodel::SetMojiExpInfo):
-// the memo split at its first line break, the layer-group scales, the colour
-// indexes of pens 1-9 in ga, the file name and dates of this thread's
-// JwFileName, the drawing time, the print scale and the expansion switches.
-void DxfSetMojiExpContext(const TJwwData& jw, const TgraAttribute& ga, TDXFmodel& m);
-
+// ---- the tables every export writes (dxf/export_tables.cpp) ----
+// The standard line types, the SXF line types and the drawing's own
+// SXF-extended line types 17-32.
+void DxfAddStdLtypes(TDXFmodel& m);
+void DxfAddSxfLtypes(TDXFmodel& m);
+void DxfAddSxfExtLtypes(const TJwwData& jw, TDXFmodel& m);
+// The layers "0", "DEFPOINTS", "HOJO" and "VP" and the styles "Standard" and
+// "Annotative".
+void DxfAddStdLayers(TDXFmodel& m);
+void DxfAddStdStyles(TDXFmodel& m);
+// Block "_TRANS_TEN" of point transfer types 2-6 (radius m.tenrad); members
+// ByBlock on layer 0.
+void DxfAddTenBlock(TDXFmodel& m);
 // The point symbol blocks "_TRANS_TMARKER1" ... "_TRANS_TMARKER11" and
-// "_TRANS_TMARKER_1" ... "_TRANS_TMARKER_7" (see JwTenMarkerName), centred on
-// the origin, lengths in mm.
+// "_TRANS_TMARKER_1" ... "_TRANS_TMARKER_7": the symbols of
+// drawing/point_symbols.h, centred on the origin, lengths in mm.
 void DxfAddTenMarkerBlocks(TDXFmodel& m);
 
-// A figure has the entities of a drawing without its settings and tables:
-// dwg becomes a new drawing (DataDefaultSet) holding the figure's entities,
-// block definitions and layer groups (scales), ready for FileOutDXF.
-void JwsAsDrawing(const TJwsData& fig, TJwwData& dwg);
-
-// Layer group and layer (0-15) of an entity as the export places it; a value
-// outside 0-15 counts as 0.
-int32_t DxfGroupOf(const TEntJwwAttr& a);
-int32_t DxfLayerOf(const TEntJwwAttr& a);
-// Whether layer l of group g is shown (a table the drawing lacks shows it).
-bool DxfLayerShown(const TJwwData& jw, int32_t g, int32_t l);
-// An image text: "^@BM" + file + "," + values.
-bool DxfIsImageText(const JwString& s);
+// The DXF layer index of an entity: 16 x group + layer + 4, or 2 (HOJO) for
+// an auxiliary entity (JwIsAuxiliary).
+inline int32_t DxfLayerIndex(const TEntJwwAttr& a) { return 16 * JwGroupOf(a) + JwLayerOf(a) + 4; }
+inline int32_t DxfLayerFor(const TEntJwwAttr& a, bool ltypeCounts) {
+    return JwIsAuxiliary(a, ltypeCounts) ? 2 : DxfLayerIndex(a);
+}
 
 // DXF line-type index of a Jw_cad line type: 1-9 the standard types, 11-19
 // RAND1 ... DASHEDX4 (10-18), 32-45 the SXF types (19-32), 47-62 the extended
@@ -92,12 +89,5 @@ private:
     std::array<uint16_t, 256> slot_{};       // 1 + index into used_, 0 for none
     std::vector<TJwLayerCount_Work> used_;  // the entries counted on
 };
-
-// Pixel size of a BMP, JPEG, PNG or GIF file (the file may be gzip
-// compressed); false when path is no regular file or no such image.
-bool DxfImagePixelSize(const JwString& path, int32_t& width, int32_t& height);
-// The same for the first n bytes of such a file as they are (not gzip
-// compressed): whether they begin a picture the export reads.
-bool DxfImageBytesPixelSize(const uint8_t* data, size_t n, int32_t& width, int32_t& height);
 
 }  // namespace jw

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <exception>
 #include <string_view>
+#include <utility>
 
 #include "jww/archive.h"
 #include "model/jw_data.h"
+#include "model/memo.h"
 #include "support/numbers.h"
 #include "support/program_values.h"
 
@@ -144,16 +146,10 @@ struct FileFormat<TJwwData> {
         JwString mm = IntStr(minutes);
         if (minutes >= 0 && minutes < 10) mm = u"0" + mm;
         JwDrawTime = IntStr(h.lnDrawTime / 3600) + u" : " + mm;
-        const size_t crlf = h.strMemo.find(u"\r\n");
-        if (crlf == JwString::npos) {
-            JwMemo1 = h.strMemo;
-            JwMemo2.clear();
-            JwMemo = JwMemo1;
-        } else {
-            JwMemo1 = h.strMemo.substr(0, crlf);
-            JwMemo2 = h.strMemo.substr(crlf + 2);
-            JwMemo = JwMemo1 + u"\u3000" + JwMemo2;
-        }
+        TJwMemoLines memo = JwSplitMemo(h.strMemo, TJwMemoBreak::CrLf);
+        JwMemo = memo.broken ? memo.first + u"\u3000" + memo.rest : memo.first;
+        JwMemo1 = std::move(memo.first);
+        JwMemo2 = std::move(memo.rest);
         JwPrtScale = h.dPrtBairitsu;
     }
 };

@@ -410,6 +410,7 @@ public:
     // What the last FileOutDXF left out without failing, one line each (block
     // inserts that would close a cycle, images a device output gets no copy of).
     std::vector<std::string> DxfWarnings;
+    // ---- paper and fonts (model/jw_data.cpp) ----
     // Paper width and height in mm of Enthd.nZumen.
     void GetPaperSize(double& px, double& py) const;
     // Collects the distinct font names (leading "@" removed) of the texts,
@@ -417,6 +418,7 @@ public:
     void GetFontNames();
     // Index of s in FontNames after removing up to three leading "@"; -1.
     int32_t GetFontNamesIndex(const JwString& s) const;
+    // ---- extents (dxf/extents.cpp) ----
     // Extents of the drawing and of every placed block into ZahyoMinX ...
     // ZahyoMaxY (program-wide values); also sets JwLayerScale.
     void GetMinMaxZahyo() const;
@@ -474,5 +476,11 @@ private:
     bool HeaderIn(ArchiveReader& ar);
     void HeaderOut(ArchiveWriter& aw, int32_t Ver);
 };
+
+// A figure has the entities of a drawing without its settings and tables:
+// dwg becomes a new drawing (DataDefaultSet) holding the figure's entities,
+// block definitions and layer groups (scales), ready for FileOutDXF or the
+// renderer.
+void JwsAsDrawing(const TJwsData& fig, TJwwData& dwg);
 
 }  // namespace jw

@@ -1,5 +1,5 @@
-// GLDrawALL and its family: a drawing onto a TJwCanvas, placed as the DXF
-// export places it, at paper scale.
+// GLDrawALL and its family: a drawing onto a TJwCanvas, placed on its paper
+// as drawing/placement.h describes (as the DXF export places it too).
 #include "render/renderer.h"
 
 #include <zlib.h>
@@ -16,11 +16,10 @@
 #include <vector>
 
 #include "attributes/gra_attribute.h"
-#include "dxf/dxf_model.h"
-#include "dxf/dxf_palette.h"
-#include "dxf/jww_to_dxf.h"
-#include "dxf/placement.h"
-#include "dxf/text_variables.h"
+#include "drawing/image_size.h"
+#include "drawing/placement.h"
+#include "drawing/point_symbols.h"
+#include "drawing/text_variables.h"
 #include "model/entity_list_view.h"
 #include "model/file_formats.h"
 #include "model/jw_data.h"
@@ -46,16 +45,6 @@ constexpr int kArcSolidSegments = 72;
 // How far beyond the area to draw an entity may lie and still be drawn, mm
 // (besides its stroke): what a glyph or a symbol may overhang.
 constexpr double kAreaMargin = 5;
-
-// The point symbol blocks of the export, built once.
-const TDXFmodel& MarkerBlocks() {
-    static const TDXFmodel m = [] {
-        TDXFmodel model;
-        DxfAddTenMarkerBlocks(model);
-        return model;
-    }();
-    return m;
-}
 
 // Where the entities of one container are drawn: the placement onto paper,
 // and the strongest layer state met on the way (1 normal, 2 grey).
@@ -118,12 +107,9 @@ struct TJwDrawPlan::Plan {
             for (int32_t& st : layState_)
                 if (st == 2) st = shown;
         }
-        // The text-variable context of an export of this drawing, both kinds
-        // expanded.
-        TDXFmodel scratch;
-        DxfSetMojiExpContext(jw, ga_, scratch);
-        mexp_ = std::move(scratch.mexp);
-        mexp_.flag1 = mexp_.flag2 = true;
+        // The text-variable context of this drawing, both kinds expanded.
+        text_ = JwTextContextOf(jw);
+        text_.flag1 = text_.flag2 = true;
         for (size_t d = 0; d < HeldCount(jw.EntBlockDef, jw.EntBlockDefN); ++d) {
             const auto number = jw.EntBlockDef[d].nNumber;  // a copy: the record is packed
             byNumber_.emplace(number, static_cast<int32_t>(d));  // the first one wins
@@ -142,7 +128,7 @@ struct TJwDrawPlan::Plan {
     std::array<std::vector<double>, TgraAttribute::kLtypeCount> dash_;
     std::array<int32_t, 256> layState_{};
     bool widths100_ = false;
-    TDXF_Moji_Exp_Info mexp_;
+    TJwTextContext text_;
     std::unordered_map<uint32_t, int32_t> byNumber_;
 
     static double PaperArea(const TJwwData& jw) {
@@ -197,7 +183,7 @@ public:
           layState_(plan.layState_),
           widths100_(plan.widths100_),
           byNumber_(plan.byNumber_),
-          mexp_(plan.mexp_),
+          text_(plan.text_),
           guard_(cv, JwPaperBox(plan.jw_), plan.budget_),
           cv_(guard_) {}
 
@@ -222,7 +208,7 @@ private:
     const std::array<int32_t, 256>& layState_;
     const bool widths100_;
     const std::unordered_map<uint32_t, int32_t>& byNumber_;
-    TDXF_Moji_Exp_Info mexp_;  // a copy: the expansion works in it
+    const TJwTextContext& text_;
     TJwGuardCanvas guard_;
     TJwCanvas& cv_;
     std::vector<int32_t> path_;  // definitions being drawn, outermost first
@@ -230,15 +216,13 @@ private:
 
     // Jw_cad's auxiliary lines (pen 9, or for lines line type 9) are never
     // printed.
-    bool Auxiliary(const TEntJwwAttr& a, bool byType) const {
-        return print_ && (a.nPenColor == 9 || (byType && a.nPenStyle == 9));
-    }
+    bool Auxiliary(const TEntJwwAttr& a, bool byType) const { return print_ && JwIsAuxiliary(a, byType); }
 
     // ---- attributes ----
 
     // The layer state of an entity under ctx: 3 hidden, 2 grey, 1 normal.
     int32_t StateOf(const TEntJwwAttr& a, const Ctx& ctx) const {
-        return std::max(ctx.state, layState_[static_cast<size_t>(DxfGroupOf(a) * 16 + DxfLayerOf(a))]);
+        return std::max(ctx.state, layState_[static_cast<size_t>(JwGroupOf(a) * 16 + JwLayerOf(a))]);
     }
     uint32_t PenArgb(int32_t pen) const {
         return pen >= 0 && pen < static_cast<int32_t>(penArgb_.size()) ? penArgb_[static_cast<size_t>(pen)]
@@ -266,7 +250,7 @@ private:
     void Container(const EntityListView& c, const Ctx& ctx) {
         // Images first, as the export converts them before everything else.
         c.ForEach([&](int32_t kind, size_t i) {
-            if (kind == kEntMoji && DxfIsImageText(c.moji[i].str)) GLDrawImage(c.moji[i], ctx);
+            if (kind == kEntMoji && JwIsImageText(c.moji[i].str)) GLDrawImage(c.moji[i], ctx);
         });
         c.ForEach([&](int32_t kind, size_t i) {
             if (ctx.depth == 0) ++guard_.Report().entities;
@@ -308,7 +292,7 @@ private:
 
     void GLDrawSen(const TEntJwwLine& l, const Ctx& ctx) {
         const int32_t st = StateOf(l.att, ctx);
-        if (st >= 3 || Auxiliary(l.att, true) || DxfCoincide(l.start_x, l.start_y, l.end_x, l.end_y)) return;
+        if (st >= 3 || Auxiliary(l.att, true) || JwCoincide(l.start_x, l.start_y, l.end_x, l.end_y)) return;
         const TJwPoint pts[2] = {ctx.m.Map(l.start_x, l.start_y), ctx.m.Map(l.end_x, l.end_y)};
         const TJwPen pen = PenOf(l.att, st);
         if (Beyond(BoxOf({pts[0], pts[1]}), pen.width)) return;
@@ -349,9 +333,8 @@ private:
             cv_.Arc(TJwPen{argb, 0.1, {}}, arc);
             return;
         }
-        const TDXFmodel& markers = MarkerBlocks();
-        const int32_t b = mark.code == 0 ? -1 : markers.GetBlockIdx(JwTenMarkerName(mark.code));
-        if (b < 0) {
+        const TJwPointSymbol* symbol = mark.code == 0 ? nullptr : JwPointSymbolOf(mark.code);
+        if (symbol == nullptr) {
             // A real point: a dot of the pen's real-point radius (printed:
             // of the printer's radius, or as wide as the pen).
             const uint16_t pen = t.att.nPenColor;
@@ -361,7 +344,7 @@ private:
             return;
         }
         const TJwAffine m = at * TJwAffine::Turn(mark.rot * kDeg) * TJwAffine::Scale(mark.scale, mark.scale);
-        Marker(markers.deBlockDef[static_cast<size_t>(b)].dm, m, argb);
+        Marker(*symbol, m, argb);
     }
 
     void Disc(uint32_t argb, const TJwAffine& at, double r) {
@@ -374,63 +357,39 @@ private:
         cv_.FillPolygon(argb, pts);
     }
 
-    // The members of a symbol block: ByBlock and ByLayer take the point's
-    // colour, a colour index its palette colour.
-    void Marker(const TDXF_Entities& e, const TJwAffine& m, uint32_t argb) {
-        auto colour = [&](int32_t col) { return col >= 1 && col <= 255 ? AciPalette()[static_cast<size_t>(col)] : argb; };
-        for (const TDXF_EntNo& n : e.No) {
-            const size_t k = static_cast<size_t>(n.no);
-            switch (n.tp) {
-                case kDxfLine: {
-                    const TDXF_Line& l = e.Line[k];
-                    const TJwPoint pts[2] = {m.Map(l.x1, l.y1), m.Map(l.x2, l.y2)};
-                    cv_.Polyline(TJwPen{colour(l.col), 0.1, {}}, pts, false);
+    // The parts of a point symbol: in the point's colour, or white.
+    void Marker(const TJwPointSymbol& symbol, const TJwAffine& m, uint32_t argb) {
+        for (const TJwSymbolPart& p : symbol.parts) {
+            const uint32_t colour = p.white ? 0xFFFFFFFFu : argb;
+            switch (p.kind) {
+                case TJwSymbolPart::Kind::Line: {
+                    const TJwPoint pts[2] = {m.Map(p.x[0], p.y[0]), m.Map(p.x[1], p.y[1])};
+                    cv_.Polyline(TJwPen{colour, 0.1, {}}, pts, false);
                     break;
                 }
-                case kDxfCircle: {
-                    const TDXF_Circle& c = e.Circ[k];
-                    TJwArc arc{m * TJwAffine::Move(c.x, c.y) * TJwAffine::Scale(c.r, c.r), 0, 2 * kPi, true};
-                    cv_.Arc(TJwPen{colour(c.col), 0.1, {}}, arc);
+                case TJwSymbolPart::Kind::Circle:
+                case TJwSymbolPart::Kind::Arc: {
+                    const bool whole = p.kind == TJwSymbolPart::Kind::Circle;
+                    TJwArc arc{m * TJwAffine::Move(p.x[0], p.y[0]) * TJwAffine::Scale(p.r, p.r),
+                               whole ? 0 : p.sa * kDeg, whole ? 2 * kPi : p.da * kDeg, whole};
+                    cv_.Arc(TJwPen{colour, 0.1, {}}, arc);
                     break;
                 }
-                case kDxfArc: {
-                    const TDXF_Arc& c = e.Arc[k];
-                    TJwArc arc{m * TJwAffine::Move(c.x, c.y) * TJwAffine::Scale(c.r, c.r), c.sa * kDeg, c.da * kDeg,
-                               false};
-                    cv_.Arc(TJwPen{colour(c.col), 0.1, {}}, arc);
+                case TJwSymbolPart::Kind::Fill: {
+                    TJwPoint pts[4];
+                    for (int k = 0; k < p.n; ++k) pts[k] = m.Map(p.x[k], p.y[k]);
+                    cv_.FillPolygon(colour, std::span<const TJwPoint>(pts, static_cast<size_t>(p.n)));
                     break;
                 }
-                case kDxfSolid3: {
-                    const TDXF_Solid3& s = e.Sld3[k];
-                    const TJwPoint pts[3] = {m.Map(s.x1, s.y1), m.Map(s.x2, s.y2), m.Map(s.x3, s.y3)};
-                    cv_.FillPolygon(colour(s.col), pts);
-                    break;
-                }
-                case kDxfSolid4: {
-                    const TDXF_Solid4& s = e.Sld4[k];
-                    const TJwPoint pts[4] = {m.Map(s.x1, s.y1), m.Map(s.x2, s.y2), m.Map(s.x3, s.y3),
-                                             m.Map(s.x4, s.y4)};
-                    cv_.FillPolygon(colour(s.col), pts);
-                    break;
-                }
-                case kDxfPLine: {
-                    // A filled disc: a closed polyline of two half circles
-                    // and a width.
-                    const TDXF_PLine& p = e.PLin[k];
-                    if (p.v.size() != 2) break;
-                    const double r = std::hypot(p.v[1].x - p.v[0].x, p.v[1].y - p.v[0].y) / 2 + p.wd1 / 2;
-                    Disc(colour(p.col), m * TJwAffine::Move((p.v[0].x + p.v[1].x) / 2, (p.v[0].y + p.v[1].y) / 2), r);
-                    break;
-                }
-                default: break;
+                case TJwSymbolPart::Kind::Disc: Disc(colour, m * TJwAffine::Move(p.x[0], p.y[0]), p.r); break;
             }
         }
     }
 
     void GLDrawMoji(const TEntJwwMoji& t, const Ctx& ctx) {
         const int32_t st = StateOf(t.att, ctx);
-        if (st >= 3 || Auxiliary(t.att, false) || DxfCoincide(t.start_x, t.start_y, t.end_x, t.end_y) ||
-            DxfIsImageText(t.str))
+        if (st >= 3 || Auxiliary(t.att, false) || JwCoincide(t.start_x, t.start_y, t.end_x, t.end_y) ||
+            JwIsImageText(t.str))
             return;
         // The text's line and its height around it: where its characters are
         // (a text with variables or layout codes may grow when expanded, and
@@ -446,33 +405,27 @@ private:
         p.top = p.shift = false;  // the paper shift is in ctx.m
         const TJwTextLine l = JwTextLineOf(t, p, true);
         const uint32_t argb = Colour(PenArgb(t.att.nPenColor), st);
-        const int32_t ly = DxfLayerFor(t.att, false);
-        const int32_t co = RgbToAci(PenArgb(t.att.nPenColor));
-        auto colourOf = [&](int32_t col) {
-            if (col == co || st >= 2) return argb;
-            for (int32_t pen = 1; pen <= 9; ++pen)
-                if (mexp_.col[static_cast<size_t>(pen - 1)] == col) return PenArgb(pen);
-            return col >= 1 && col <= 255 ? AciPalette()[static_cast<size_t>(col)] : argb;
-        };
-        auto piece = [&](int32_t col, int32_t fl, double x1, double y1, double x2, double y2, double w, double h,
-                         double d, double a, const JwString& s) {
+        // An auxiliary text takes no layer group's scale.
+        const int32_t g = JwIsAuxiliary(t.att, false) ? -1 : JwGroupOf(t.att);
+        auto colourOf = [&](int32_t pen) { return pen == 0 || st >= 2 ? argb : PenArgb(pen); };
+        auto piece = [&](const TJwTextPiece& p) {
             TJwTextRun run;
-            run.x1 = x1, run.y1 = y1, run.x2 = x2, run.y2 = y2;
-            run.w = w, run.h = h, run.d = d, run.a = a;
-            run.vertical = (fl & 1) != 0;
-            run.slanted = !run.vertical && (fl & 2) != 0;
-            run.argb = colourOf(col);
+            run.x1 = p.x1, run.y1 = p.y1, run.x2 = p.x2, run.y2 = p.y2;
+            run.w = p.w, run.h = p.h, run.d = p.d, run.a = p.a;
+            run.vertical = (p.fl & 1) != 0;
+            run.slanted = !run.vertical && (p.fl & 2) != 0;
+            run.argb = colourOf(p.pen);
             run.font = l.font;
-            run.text = s;
+            run.text = p.s;
             run.m = ctx.m;
-            if (std::isfinite(w) && std::isfinite(h) && h != 0 && w != 0) cv_.Text(run);
+            if (std::isfinite(p.w) && std::isfinite(p.h) && p.h != 0 && p.w != 0) cv_.Text(run);
             return true;
         };
-        auto line = [&](const TDXF_Line& dl) {
-            const TJwPoint pts[2] = {ctx.m.Map(dl.x1, dl.y1), ctx.m.Map(dl.x2, dl.y2)};
-            cv_.Polyline(TJwPen{colourOf(dl.col), penWidth_[1], {}}, pts, false);
+        auto rule = [&](const TJwTextRule& r) {
+            const TJwPoint pts[2] = {ctx.m.Map(r.x1, r.y1), ctx.m.Map(r.x2, r.y2)};
+            cv_.Polyline(TJwPen{colourOf(r.pen), penWidth_[1], {}}, pts, false);
         };
-        DxfExpandMoji(mexp_, ly, co, l.fl, l.x1, l.y1, l.x2, l.y2, l.w, l.h, l.d, l.a, t.str, piece, line);
+        JwExpandText(text_, g, l.fl, l.x1, l.y1, l.x2, l.y2, l.w, l.h, l.d, l.a, t.str, piece, rule);
     }
 
     void GLDrawSunpo(const TEntJwwSunpo& s, const Ctx& ctx) {
@@ -571,13 +524,13 @@ private:
     // start, as wide as the text says and as high as its pixels make it.
     void GLDrawImage(const TEntJwwMoji& t, const Ctx& ctx) {
         const int32_t st = StateOf(t.att, ctx);
-        if (st >= 3 || DxfCoincide(t.start_x, t.start_y, t.end_x, t.end_y)) return;
+        if (st >= 3 || JwCoincide(t.start_x, t.start_y, t.end_x, t.end_y)) return;
         const TJwImageText image = JwImageTextOf(t.str);
         if (!image.ok) return;
         if (!image.bound && !o_.linkedImages) return;
         TJwImage im;
         im.path = JwImagePath(image.file, jw_.BindImageFolder, fileName_);
-        if (im.path.empty() || !DxfImagePixelSize(im.path, im.width, im.height)) {
+        if (im.path.empty() || !JwImagePixelSize(im.path, im.width, im.height)) {
             std::vector<JwString>& missing = guard_.Report().missingImages;
             const JwString name = im.path.empty() ? JwString(image.file) : im.path;
             if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);

@@ -1,7 +1,7 @@
 // Screen rendering: GLDrawALL and its family draw a drawing onto a canvas
 // (render/canvas.h) in paper millimetres, the origin at the paper's
 // lower-left corner, every entity where the DXF export places it
-// (dxf/placement.h) at the scale of the paper: lines with their pen's colour,
+// (drawing/placement.h) at the scale of the paper: lines with their pen's colour,
 // width and line type, arcs, circles and ellipses, points and point symbols,
 // texts (text variables expanded as the export expands them), dimensions,
 // solids, block inserts and images. Layers that are hidden (the layer or its

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "dxf/text_variables.h"
+#include "drawing/text_variables.h"
 #include "support/strings.h"
 
 namespace jw {
@@ -27,7 +27,7 @@ RunFrame FrameOf(const TJwTextRun& run) {
     f.uy = std::sin(rad);
     f.vx = -f.uy;
     f.vy = f.ux;
-    const double laid = DxfMojiLength(run.text, run.vertical, run.w, run.d);
+    const double laid = JwMojiLength(run.text, run.vertical, run.w, run.d);
     const double stored = std::hypot(run.x2 - run.x1, run.y2 - run.y1);
     if (laid > 1e-9 && stored > 1e-9 && std::isfinite(stored)) f.stretch = stored / laid;
     return f;
@@ -74,7 +74,7 @@ void JwTextCells(const TJwTextRun& run,
 
 void JwTextCorners(const TJwTextRun& run, TJwPoint (&c)[4]) {
     const RunFrame f = FrameOf(run);
-    const double len = DxfMojiLength(run.text, run.vertical, run.w, run.d) * f.stretch;
+    const double len = JwMojiLength(run.text, run.vertical, run.w, run.d) * f.stretch;
     const double sl = run.slanted && !run.vertical ? run.h * kSlant : 0;
     const TJwPoint p{run.x1, run.y1};
     c[0] = run.m.Map(p);

@@ -4,6 +4,15 @@
 
 namespace jw {
 
+double JwNormDeg(double a) {
+    if (!std::isfinite(a)) return 0;
+    a = std::fmod(a, 360.0);  // same result as repeated +-360, without a loop
+    if (a < 0) a += 360;
+    if (a >= 360) a -= 360;
+    if (std::fabs(a) <= 1e-10 || std::fabs(a - 360) <= 1e-10) return 0;
+    return a;
+}
+
 // Liang-Barsky.
 bool JwClipSegment(TJwPoint& a, TJwPoint& b, const TJwBox& w) {
     const double dx = b.x - a.x, dy = b.y - a.y;

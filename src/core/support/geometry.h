@@ -10,6 +10,14 @@
 
 namespace jw {
 
+// Angle in degrees normalised to [0, 360); 0 when within 1e-10 of 0 or 360.
+double JwNormDeg(double a);
+
+// (x1, y1) and (x2, y2) are the same point (within 1e-12 on both axes).
+inline bool JwCoincide(double x1, double y1, double x2, double y2) {
+    return std::fabs(x1 - x2) <= 1e-12 && std::fabs(y1 - y2) <= 1e-12;
+}
+
 struct TJwPoint {
     double x = 0, y = 0;
 };

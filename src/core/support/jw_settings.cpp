@@ -104,4 +104,12 @@ void RefFileOpen() {
     });
 }
 
+void JwStartValues(const JwString& jwwPath) {
+    JwDefMojiTypeInit();
+    JwGlobalInit();
+    JwRefFileName.clear();
+    GetRefFileName(jwwPath);
+    RefFileOpen();
+}
+
 }  // namespace jw

@@ -21,4 +21,11 @@ void GetRefFileName(const JwString& jwwPath);
 // ResolveWindowsPath (drive letters are Wine drives, letter case is ignored).
 void RefFileOpen();
 
+// The program-wide values every program sets before it reads a file (the
+// window at start and before each file, the command-line tool once): the
+// legacy defaults (JwDefMojiTypeInit), the defaults that repair attributes
+// (JwGlobalInit) and the user text variables of the reference file that
+// Jw_win.jwf names, looked for beside the program (JwAppPath) and in jwwPath.
+void JwStartValues(const JwString& jwwPath);
+
 }  // namespace jw

@@ -41,8 +41,8 @@ thread_local bool DxfOutNoLinkedImages = false;
 thread_local double DxfOutPrintX = 0;
 thread_local double DxfOutPrintY = 0;
 thread_local int32_t DxfOutMainGroup = 0;
-double (*DxfOutNowFunc)() = nullptr;
-double (*DxfOutFileDateFunc)(const JwString& path) = nullptr;
+double (*JwNowFunc)() = nullptr;
+double (*JwFileDateFunc)(const JwString& path) = nullptr;
 
 namespace {
 

@@ -75,8 +75,8 @@ extern thread_local int32_t DxfOutMainGroup;      // computed by the export: bus
 // Clock of the text variables: local "now" and a file's last-write time as
 // day counts since 1899-12-30 (time of day as fraction). Null means the system
 // clock and the file system; tests set fixed ones.
-extern double (*DxfOutNowFunc)();
-extern double (*DxfOutFileDateFunc)(const JwString& path);
+extern double (*JwNowFunc)();
+extern double (*JwFileDateFunc)(const JwString& path);
 
 // Legacy default text types 1-10 (entry k at [k - 1]) and the legacy default
 // colour and line type, used by the JWC/JWK models.

@@ -165,4 +165,9 @@ JwString CharMid(std::u16string_view s, int32_t start, int32_t count) {
     return JwString(s.substr(from, i - from));
 }
 
+std::u16string_view JwFontWithoutAt(std::u16string_view s) {
+    for (int i = 0; i < 3 && !s.empty() && s[0] == u'@'; ++i) s.remove_prefix(1);
+    return s;
+}
+
 }  // namespace jw

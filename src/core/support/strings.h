@@ -48,5 +48,7 @@ size_t CharUnits(std::u16string_view s, size_t i);
 int32_t CharCount(std::u16string_view s);
 // count code points starting at code-point index start.
 JwString CharMid(std::u16string_view s, int32_t start, int32_t count);
+// A font name without up to three leading "@" (the mark of a vertical font).
+std::u16string_view JwFontWithoutAt(std::u16string_view s);
 
 }  // namespace jw

@@ -44,8 +44,7 @@ void TJwSession::Close() {
 }
 
 void TJwSession::JwInit() {
-    JwDefMojiTypeInit();
-    JwGlobalInit();
+    JwStartValues(JwwPath);
     JWW1 = std::make_unique<TJwwData>();
     JWC = std::make_unique<TJwcData>();
     JWK = std::make_unique<TJwkData>();
@@ -61,9 +60,6 @@ void TJwSession::JwInit() {
     JwLayerScale = 1.0;
     JwPrtScale = 1.0;
     JwStartTime = std::time(nullptr);
-    JwRefFileName.clear();
-    GetRefFileName(JwwPath);
-    RefFileOpen();
     JWW1->BindImageExp = true;
     JWW1->BindImageExr = true;
     JWW1->BindImageFolder = JwTempPath;

@@ -214,7 +214,7 @@ void DxfWriter::Record(const TDXF_Arc& r, int32_t h, int32_t owner) {
     XYZ(10, r.x, r.y);
     Real(40, r.r);
     if (!r12_) Str(100, "AcDbArc");
-    double start = r.sa, end = DxfNormDeg(r.sa + r.da);
+    double start = r.sa, end = JwNormDeg(r.sa + r.da);
     if (r.da < 0) std::swap(start, end);
     Real(50, start);
     Real(51, end);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dxf/dxf_dates.h"
+#include "support/day_counts.h"
 #include "dxf/writer/writer.h"
 
 namespace jw::dxfwriter {
@@ -342,7 +343,7 @@ void DxfWriter::Header(const JwString& src) {
     const uint8_t release = r12_ ? kR12 : (v2007_ ? k2007 : k2000);
     const double e = E();
     double created = 0, updated = 0;
-    DxfSourceDates(src, created, updated);
+    JwFileTimes(src, created, updated);
 
     Section("HEADER");
     for (const HeaderVar& v : kHeader) {

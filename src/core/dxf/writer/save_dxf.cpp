@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "dxf/jww_to_dxf.h"
-#include "dxf/placement.h"
+#include "drawing/image_size.h"
+#include "drawing/point_symbols.h"
 #include "dxf/writer/writer.h"
 #include "support/file_io.h"
 #include "support/numbers.h"
@@ -207,7 +207,7 @@ std::string CopyImage(TDXFmodel& m, int32_t index) {
         std::string error;
         const auto picture = [&f](const uint8_t* data, size_t n) {
             int32_t w = 0, h = 0;
-            return !f.linked || DxfImageBytesPixelSize(data, n, w, h);
+            return !f.linked || JwImageBytesPixelSize(data, n, w, h);
         };
         if (!CopyFileInto(f.src, sink, kImageHead, picture, error))
             return error == "refused" ? "it is not a picture the export reads" : error;

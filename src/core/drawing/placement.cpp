@@ -1,11 +1,12 @@
-#include "dxf/placement.h"
+#include "drawing/placement.h"
 
 #include <cmath>
 #include <numbers>
 #include <utility>
 
 #include "attributes/gra_attribute.h"
-#include "dxf/dxf_model.h"
+#include "model/jw_data.h"
+#include "support/geometry.h"
 #include "support/numbers.h"
 #include "support/paths.h"
 #include "support/strings.h"
@@ -19,6 +20,23 @@ constexpr double kPi = std::numbers::pi;
 double Deg(double rad) { return rad * 180 / kPi; }
 
 }  // namespace
+
+int32_t JwGroupOf(const TEntJwwAttr& a) {
+    const uint16_t g = a.nGLayer;
+    return g <= 15 ? g : 0;
+}
+
+int32_t JwLayerOf(const TEntJwwAttr& a) {
+    const uint16_t l = a.nLayer;
+    return l <= 15 ? l : 0;
+}
+
+bool JwLayerShown(const TJwwData& jw, int32_t g, int32_t l) {
+    const size_t i = static_cast<size_t>(16 * g + l);
+    const bool gShown = static_cast<size_t>(g) >= jw.EntLgrp.size() || jw.EntLgrp[static_cast<size_t>(g)].anGLay != 0;
+    const bool lShown = i >= jw.EntLay.size() || jw.EntLay[i].aanLay != 0;
+    return gShown && lShown;
+}
 
 double JwSafeScale(double s) { return (std::isfinite(s) && s > 0) ? s : 1.0; }
 
@@ -42,20 +60,15 @@ TJwArcShape JwArcShapeOf(double cx, double cy, double r, double h, double tilt, 
         sa += da;
         da = -da;
     }
-    a.sa = DxfNormDeg(sa);
-    a.da = DxfNormDeg(da);
-    a.ka = DxfNormDeg(Deg(tilt));
+    a.sa = JwNormDeg(sa);
+    a.da = JwNormDeg(da);
+    a.ka = JwNormDeg(Deg(tilt));
     return a;
 }
 
 TJwArcShape JwArcShapeOf(const TEntJwwEnko& e) {
     return JwArcShapeOf(e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu, e.radKatamukiKaku, e.radKaishiKaku,
                         e.radEnkoKaku, e.bZenEnFlg != 0);
-}
-
-std::u16string_view JwFontWithoutAt(std::u16string_view s) {
-    for (int i = 0; i < 3 && !s.empty() && s[0] == u'@'; ++i) s.remove_prefix(1);
-    return s;
 }
 
 TJwTextLine JwTextLineOf(const TEntJwwMoji& t, const TJwPlace& p, bool centreColumn) {
@@ -69,7 +82,7 @@ TJwTextLine JwTextLineOf(const TEntJwwMoji& t, const TJwPlace& p, bool centreCol
     r.w = t.dSizeX * p.sc;
     r.h = t.dSizeY * p.sc;
     r.d = t.dKankaku * p.sc;
-    r.a = DxfNormDeg(Deg(std::atan2(ey - sy, ex - sx)));
+    r.a = JwNormDeg(Deg(std::atan2(ey - sy, ex - sx)));
     r.x1 = p.X(sx);
     r.y1 = p.Y(sy);
     r.x2 = p.X(ex);
@@ -96,7 +109,7 @@ int JwSolidCorners(const TEntJwwSolid& s, double (&x)[4], double (&y)[4]) {
     int n = 0;
     for (int k = 0; k < 4; ++k) {
         bool seen = false;
-        for (int j = 0; j < n; ++j) seen = seen || DxfCoincide(cx[k], cy[k], x[j], y[j]);
+        for (int j = 0; j < n; ++j) seen = seen || JwCoincide(cx[k], cy[k], x[j], y[j]);
         if (seen) continue;
         x[n] = cx[k];
         y[n] = cy[k];
@@ -118,7 +131,7 @@ TJwPointMark JwPointMarkOf(const TEntJwwTen& t, const TgraAttribute& ga) {
     const uint8_t style = t.att.nPenStyle;
     if (style == 100) {
         m.code = static_cast<int32_t>(t.nCode);
-        m.rot = DxfNormDeg(Deg(t.radKaitenKaku));
+        m.rot = JwNormDeg(Deg(t.radKaitenKaku));
         m.scale = t.dBairitsu;
     }
     if (m.code == 0) {
@@ -129,29 +142,15 @@ TJwPointMark JwPointMarkOf(const TEntJwwTen& t, const TgraAttribute& ga) {
     return m;
 }
 
-std::u16string_view JwTenMarkerName(int32_t code) {
-    static constexpr std::u16string_view kFilled[] = {
-        u"",                 u"_TRANS_TMARKER1", u"_TRANS_TMARKER2", u"_TRANS_TMARKER3",
-        u"_TRANS_TMARKER4",  u"_TRANS_TMARKER5", u"_TRANS_TMARKER6", u"_TRANS_TMARKER7",
-        u"_TRANS_TMARKER8",  u"_TRANS_TMARKER9", u"_TRANS_TMARKER10", u"_TRANS_TMARKER11"};
-    static constexpr std::u16string_view kOutlined[] = {u"",
-                                                        u"_TRANS_TMARKER_1",
-                                                        u"_TRANS_TMARKER_2",
-                                                        u"",
-                                                        u"_TRANS_TMARKER_4",
-                                                        u"_TRANS_TMARKER_5",
-                                                        u"_TRANS_TMARKER_6",
-                                                        u"_TRANS_TMARKER_7"};
-    if (code >= 1 && code <= 11) return kFilled[code];
-    if (code <= -1 && code >= -7) return kOutlined[-code];
-    return {};
-}
-
 namespace {
 
 bool JwIsBoundImageName(std::u16string_view file) { return file.size() >= 6 && StrLower(file.substr(0, 6)) == u"%temp%"; }
 
 }  // namespace
+
+bool JwIsImageText(std::u16string_view s) {
+    return s.size() >= 4 && s.substr(0, 4) == u"^@BM" && s.find(u',') != std::u16string_view::npos;
+}
 
 TJwImageText JwImageTextOf(std::u16string_view s) {
     TJwImageText r;

@@ -1,8 +1,9 @@
-// Where the things of a Jw_cad drawing land on paper: the shift by half the
-// paper that puts the origin at the paper's lower-left corner, the scale and
-// offset of a layer group, and the geometry of each kind of entity as the DXF
-// export and the screen renderer both need it (arc parameters, text lines,
-// solid corners, point symbols, image texts).
+// Where the things of a Jw_cad drawing land on paper: the layer group and
+// layer of an entity, the shift by half the paper that puts the origin at the
+// paper's lower-left corner, the scale and offset of a layer group, and the
+// geometry of each kind of entity as the DXF export and the screen renderer
+// both need it (arc parameters, text lines, solid corners, point symbols,
+// image texts).
 //
 // Jw_cad coordinates are paper millimetres with the origin at the paper
 // centre; top-level entities are shifted by half the paper, members of block
@@ -13,24 +14,26 @@
 #include <string>
 #include <string_view>
 
-#include "dxf/jww_to_dxf.h"
 #include "model/jww_records.h"
 
 namespace jw {
 
 using JwString = std::u16string;
+class TJwwData;
 class TgraAttribute;
 
-
-// The DXF layer index of an entity: 16 x group + layer + 4, or 2 (HOJO) for
-// an entity of pen colour 9 (or of line type 9, when ltypeCounts) that
-// DxfLayerFor gives; Jw_cad's auxiliary lines.
-inline int32_t DxfLayerIndex(const TEntJwwAttr& a) { return 16 * DxfGroupOf(a) + DxfLayerOf(a) + 4; }
-inline int32_t DxfLayerFor(const TEntJwwAttr& a, bool ltypeCounts) {
+// Layer group and layer (0-15) of an entity; a value outside 0-15 counts as 0.
+int32_t JwGroupOf(const TEntJwwAttr& a);
+int32_t JwLayerOf(const TEntJwwAttr& a);
+// Whether layer l of group g is shown (a table the drawing lacks shows it).
+bool JwLayerShown(const TJwwData& jw, int32_t g, int32_t l);
+// An entity of pen colour 9 (or, where the line type counts, of line type 9):
+// Jw_cad's auxiliary lines, which are neither printed nor exported as
+// drawing content.
+inline bool JwIsAuxiliary(const TEntJwwAttr& a, bool ltypeCounts) {
     const uint16_t pen = a.nPenColor;
     const uint8_t style = a.nPenStyle;
-    if (pen == 9 || (ltypeCounts && style == 9)) return 2;
-    return DxfLayerIndex(a);
+    return pen == 9 || (ltypeCounts && style == 9);
 }
 
 // A layer group's scale when it is usable (finite and positive), else 1.
@@ -87,9 +90,6 @@ struct TJwTextLine {
 };
 TJwTextLine JwTextLineOf(const TEntJwwMoji& t, const TJwPlace& p, bool centreColumn);
 
-// A font name without up to three leading "@".
-std::u16string_view JwFontWithoutAt(std::u16string_view s);
-
 // The distinct corners of a four-corner solid (start, second, third, fourth
 // point; a corner within 1e-12 of an earlier one is left out), into x and y;
 // answers their number.
@@ -120,10 +120,6 @@ struct TJwPointMark {
 };
 TJwPointMark JwPointMarkOf(const TEntJwwTen& t, const TgraAttribute& ga);
 
-// Name of the symbol block of a point code: "_TRANS_TMARKER<k>" for codes
-// 1-11, "_TRANS_TMARKER_<k>" for -1, -2, -4 ... -7; empty for any other code.
-std::u16string_view JwTenMarkerName(int32_t code);
-
 // An image text "^@BM" + file + "," + values: the file, the displayed width W
 // (first value) and the rotation in degrees (sixth value, 0 when missing or
 // not finite). ok is false for a text of another kind or a width that is not
@@ -137,6 +133,8 @@ struct TJwImageText {
     double rot = 0;  // degrees
 };
 TJwImageText JwImageTextOf(std::u16string_view s);
+// Whether s is an image text: "^@BM" + file + "," + values.
+bool JwIsImageText(std::u16string_view s);
 
 // The file an image text names: "%temp%" + name is an image bound into the
 // drawing, in bindFolder (a plain file name only); anything else is a path

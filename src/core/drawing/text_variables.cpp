@@ -1,10 +1,13 @@
-// Jw_cad text variables (kind 1) and layout codes (kind 2) in the DXF export.
-#include "dxf/text_variables.h"
+// Jw_cad text variables (kind 1) and layout codes (kind 2).
+#include "drawing/text_variables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "model/jw_data.h"
+#include "model/memo.h"
+#include "support/day_counts.h"
 #include "support/numbers.h"
 #include "support/program_values.h"
 #include "support/strings.h"
@@ -33,7 +36,7 @@ JwString Pad(char16_t c, JwString s) {
 JwString Zero2(int32_t v) { return Pad(u'=', IntStr(v)); }
 JwString Space2(int32_t v) { return Pad(u'_', IntStr(v)); }
 
-JwString EraYear(const TDxfEra& e) {
+JwString EraYear(const TJwEra& e) {
     if (e.name.empty()) return JwString();
     return e.year == 1 ? JwString(u"元") : IntStr(e.year);
 }
@@ -50,11 +53,11 @@ bool IsDateCode(char16_t c, std::u16string_view r) {
 }
 
 JwString DateValue(char16_t c, std::u16string_view code, double days) {
-    const TDxfDateTime t = DxfDecodeDate(days);
-    const TDxfEra era = DxfEra(t.year, t.month, t.day);
+    const TJwDateTime t = JwDecodeDate(days);
+    const TJwEra era = JwEra(t.year, t.month, t.day);
     if (code == u"y") return Pad(c, IntStr(((t.year % 100) + 100) % 100));
     if (code == u"Y") {
-        const TDxfEra old = DxfEra(t.year, t.month, t.day, false);
+        const TJwEra old = JwEra(t.year, t.month, t.day, false);
         return old.name.empty() ? JwString() : Pad(c, IntStr(old.year));
     }
     if (code == u"m") return Pad(c, IntStr(t.month));
@@ -209,12 +212,11 @@ Parsed Parse(std::u16string_view s) {
     return {};
 }
 
-JwString ScaleValue(const TDXF_Moji_Exp_Info& mexp, int32_t ly, V1 kind) {
+JwString ScaleValue(const TJwTextContext& ctx, int32_t g, V1 kind) {
     bool reduced = true;
     double q = 1;
-    if (ly > 3) {
-        const int32_t g = std::clamp((ly - 4) / 16, 0, 15);
-        q = mexp.scale[g];
+    if (g >= 0) {
+        q = ctx.scale[static_cast<size_t>(std::min(g, 15))];
         if (!std::isfinite(q) || q <= 0) q = 1;
         if (q < 0.9999999999) {
             q = 1 / q;
@@ -222,7 +224,7 @@ JwString ScaleValue(const TDXF_Moji_Exp_Info& mexp, int32_t ly, V1 kind) {
         }
     }
     q = std::round(q * 1000) / 1000;  // half away from zero
-    double p = mexp.prtscale;
+    double p = ctx.prtscale;
     if (!std::isfinite(p) || p <= 0) p = 1;
     switch (kind) {
         case V1::ScaleSS: return reduced ? u"1/" + FloatStr(q) : FloatStr(q) + u"/1";
@@ -345,7 +347,7 @@ bool TokHalf(std::u16string_view s, const Tok& t) { return t.len == 1 && IsHalfW
 // ---------------------------------------------------------------------------
 // Eras and character widths
 
-TDxfEra DxfEra(int32_t year, int32_t month, int32_t day, bool withReiwa) {
+TJwEra JwEra(int32_t year, int32_t month, int32_t day, bool withReiwa) {
     const int64_t d = int64_t{year} * 10000 + month * 100 + day;
     if (withReiwa && d > 20190500) return {u"令和", year - 2018};
     if (d >= 19890108) return {u"平成", year - 1988};
@@ -379,9 +381,9 @@ JwString GetStrNSpace(std::u16string_view f, int32_t n) {
     return JwString(f.substr(start, end - start));
 }
 
-JwString GetMojiExp1(const TDXF_Moji_Exp_Info& mexp, int32_t ly, std::u16string_view s) {
+JwString JwTextVariableValue(const TJwTextContext& ctx, int32_t g, std::u16string_view s) {
     const Parsed p = Parse(s);
-    const std::u16string_view name = NameOf(mexp.filename);
+    const std::u16string_view name = NameOf(ctx.filename);
     switch (p.kind) {
         case V1::None: return JwString(s);
         case V1::RefVar: {
@@ -390,37 +392,37 @@ JwString GetMojiExp1(const TDXF_Moji_Exp_Info& mexp, int32_t ly, std::u16string_
             const std::u16string_view rest = s.substr(2);
             return rest.empty() ? JwString(u"＿") : JwString(rest);
         }
-        case V1::FullPath: return mexp.filename;
-        case V1::Folder: return FolderUp(mexp.filename, p.n);
+        case V1::FullPath: return ctx.filename;
+        case V1::Folder: return FolderUp(ctx.filename, p.n);
         case V1::Stem: return JwString(StemOf(name));
         case V1::StemWord: return GetStrNSpace(StemOf(name), static_cast<int32_t>(p.n));
         case V1::NameExt: return JwString(name);
         case V1::NameCols: return FirstColumns(name, p.n);
         case V1::MemoBoth:
-            if (mexp.memo1.empty() && mexp.memo2.empty()) return JwString(s);
-            if (mexp.memo1.empty()) return mexp.memo2;
-            if (mexp.memo2.empty()) return mexp.memo1;
-            return mexp.memo1 + u"　" + mexp.memo2;
-        case V1::Memo1: return mexp.memo1.empty() ? JwString(s) : mexp.memo1;
-        case V1::Memo2: return mexp.memo2.empty() ? JwString(s) : mexp.memo2;
+            if (ctx.memo1.empty() && ctx.memo2.empty()) return JwString(s);
+            if (ctx.memo1.empty()) return ctx.memo2;
+            if (ctx.memo2.empty()) return ctx.memo1;
+            return ctx.memo1 + u"　" + ctx.memo2;
+        case V1::Memo1: return ctx.memo1.empty() ? JwString(s) : ctx.memo1;
+        case V1::Memo2: return ctx.memo2.empty() ? JwString(s) : ctx.memo2;
         case V1::ScaleSS:
         case V1::Scaless:
         case V1::ScaleSP:
-        case V1::Scalesp: return ScaleValue(mexp, ly, p.kind);
+        case V1::Scalesp: return ScaleValue(ctx, g, p.kind);
         case V1::DrawTime: {
-            const int64_t t = int64_t{mexp.drawtime} + 30;
+            const int64_t t = int64_t{ctx.drawtime} + 30;
             return IntStr(static_cast<int32_t>(t / 3600)) + u" : " + IntStr(static_cast<int32_t>(t / 60 % 60));
         }
         case V1::Date: {
             const char16_t c = s[0];
-            return DateValue(c, s.substr(1), (c == u'=' || c == u'_') ? mexp.filedate : mexp.nowdate);
+            return DateValue(c, s.substr(1), (c == u'=' || c == u'_') ? ctx.filedate : ctx.nowdate);
         }
         case V1::Dots: return JwString(static_cast<size_t>(p.n), kHalfDot);
     }
     return JwString(s);
 }
 
-double DxfMojiLength(std::u16string_view s, bool vertical, double w, double d) {
+double JwMojiLength(std::u16string_view s, bool vertical, double w, double d) {
     if (vertical) {
         const int32_t n = CharCount(s);
         return n > 0 ? n * w + (n - 1) * d : 0.0;
@@ -482,8 +484,8 @@ double GetMojiExp2Len(int32_t fl, double pw, double pd, std::u16string_view s) {
     return len;
 }
 
-void GetMojiExp2exp(TDXF_Moji_Exp_Info& mexp, int32_t co, int32_t fl, double px1, double py1, double pw,
-                    double ph, double pa, std::u16string_view s) {
+void JwLayOutText(int32_t fl, double px1, double py1, double pw, double ph, double pa, std::u16string_view s,
+                  std::vector<TJwTextPiece>& pieces, std::vector<TJwTextRule>& rules) {
     const bool vertical = (fl & 1) != 0;
     const bool baseSlant = !vertical && (fl & 2) != 0;
     const Prepared p = Prepare(s, !vertical, pw, 0);
@@ -495,7 +497,7 @@ void GetMojiExp2exp(TDXF_Moji_Exp_Info& mexp, int32_t co, int32_t fl, double px1
     auto py = [&](double along, double across) { return py1 + along * dy + across * ny; };
 
     bool slant = baseSlant;
-    int32_t col = co;
+    int32_t pen = 0;
     double t = 0;             // current position along the base line
     double nextRunStart = 0;  // where the next run begins
     double runStart = 0;
@@ -505,10 +507,9 @@ void GetMojiExp2exp(TDXF_Moji_Exp_Info& mexp, int32_t co, int32_t fl, double px1
 
     auto piece = [&](std::u16string_view str, double along, double across, double length, double w, double h,
                      bool sl) {
-        TDXF_Moji m;
-        m.col = col;
-        m.tate = vertical;
-        m.syat = sl;
+        TJwTextPiece m;
+        m.pen = pen;
+        m.fl = (vertical ? 1 : 0) | (sl ? 2 : 0);
         m.x1 = px(along, across);
         m.y1 = py(along, across);
         m.x2 = px(along + length, across);
@@ -516,8 +517,8 @@ void GetMojiExp2exp(TDXF_Moji_Exp_Info& mexp, int32_t co, int32_t fl, double px1
         m.w = w;
         m.h = h;
         m.a = pa;
-        m.st.assign(str);
-        mexp.eMoji.push_back(std::move(m));
+        m.s.assign(str);
+        pieces.push_back(std::move(m));
     };
     auto append = [&](std::u16string_view str) {
         if (run.empty()) runStart = nextRunStart;
@@ -533,13 +534,13 @@ void GetMojiExp2exp(TDXF_Moji_Exp_Info& mexp, int32_t co, int32_t fl, double px1
     };
     auto line = [&](double from, double across) {
         if (std::fabs(t - from) <= 1e-12) return;
-        TDXF_Line l;
-        l.col = col;
+        TJwTextRule l;
+        l.pen = pen;
         l.x1 = px(from, across);
         l.y1 = py(from, across);
         l.x2 = px(t, across);
         l.y2 = py(t, across);
-        mexp.eLine.push_back(l);
+        rules.push_back(l);
     };
     auto emitLines = [&](bool restart) {
         if (ul) line(ulStart, -0.1 * ph);
@@ -609,7 +610,7 @@ void GetMojiExp2exp(TDXF_Moji_Exp_Info& mexp, int32_t co, int32_t fl, double px1
             case TK::Color:
                 flushRun(false);
                 emitLines(true);
-                col = mexp.col[static_cast<size_t>(k.n - 1)];
+                pen = static_cast<int32_t>(k.n);
                 break;
         }
     }
@@ -620,52 +621,55 @@ void GetMojiExp2exp(TDXF_Moji_Exp_Info& mexp, int32_t co, int32_t fl, double px1
 // ---------------------------------------------------------------------------
 // The text adder
 
-bool DxfExpandMoji(TDXF_Moji_Exp_Info& mexp, int32_t ly, int32_t co, int32_t fl, double px1, double py1,
-                   double px2, double py2, double pw, double ph, double pd, double pa, const JwString& ps,
-                   const DxfMojiPieceFn& store, const DxfMojiLineFn& line) {
-    if (mexp.flag1 && CheckMojiExp1(ps)) {
-        JwString v = GetMojiExp1(mexp, ly, ps);
-        const double len = DxfMojiLength(v, (fl & 1) != 0, pw, pd);
+bool JwExpandText(const TJwTextContext& ctx, int32_t g, int32_t fl, double px1, double py1, double px2, double py2,
+                  double pw, double ph, double pd, double pa, const JwString& ps, const JwTextPieceFn& piece,
+                  const JwTextRuleFn& rule) {
+    auto whole = [&](JwString s, double x2, double y2) {
+        TJwTextPiece p;
+        p.fl = fl;
+        p.x1 = px1, p.y1 = py1, p.x2 = x2, p.y2 = y2;
+        p.w = pw, p.h = ph, p.d = pd, p.a = pa;
+        p.s = std::move(s);
+        return piece(p);
+    };
+    if (ctx.flag1 && CheckMojiExp1(ps)) {
+        JwString v = JwTextVariableValue(ctx, g, ps);
+        const double len = JwMojiLength(v, (fl & 1) != 0, pw, pd);
         const size_t dot = v.find(kHalfDot);
         if (dot != JwString::npos && dot > 0) v.resize(dot);
         const double rad = pa * std::numbers::pi / 180;
-        return store(co, fl, px1, py1, px1 + len * std::cos(rad), py1 + len * std::sin(rad), pw, ph, pd, pa, v);
+        return whole(std::move(v), px1 + len * std::cos(rad), py1 + len * std::sin(rad));
     }
-    if (mexp.flag2 && CheckMojiExp2(ps)) {
+    if (ctx.flag2 && CheckMojiExp2(ps)) {
         const JwString v = GetMojiExp2Str(fl, ps);
         const int32_t n = CharCount(v);
-        if (n == 0) return store(co, fl, px1, py1, px2, py2, pw, ph, pd, pa, ps);
+        if (n == 0) return whole(ps, px2, py2);
         const double cw = GetMojiExp2Len(fl, pw, pd, ps) / n;
-        mexp.eLine.clear();
-        mexp.eMoji.clear();
-        GetMojiExp2exp(mexp, co, fl, px1, py1, cw, ph, pa, ps);
-        for (const TDXF_Line& l : mexp.eLine) line(l);
-        for (const TDXF_Moji& e : mexp.eMoji) {
-            const int32_t f = (e.tate ? 1 : 0) | (e.syat ? 2 : 0);
-            store(e.col, f, e.x1, e.y1, e.x2, e.y2, e.w, e.h, 0, e.a, e.st);
-        }
-        mexp.eLine.clear();
-        mexp.eMoji.clear();
+        std::vector<TJwTextPiece> pieces;
+        std::vector<TJwTextRule> rules;
+        JwLayOutText(fl, px1, py1, cw, ph, pa, ps, pieces, rules);
+        for (const TJwTextRule& r : rules) rule(r);
+        for (const TJwTextPiece& p : pieces) piece(p);
         return true;
     }
-    return store(co, fl, px1, py1, px2, py2, pw, ph, pd, pa, ps);
+    return whole(ps, px2, py2);
 }
 
-bool DxfAddMojiExpanded(TDXFmodel& m, int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs,
-                        int32_t fl, double px1, double py1, double px2, double py2, double pw, double ph,
-                        double pd, double pa, const JwString& pf, const JwString& ps) {
-    auto store = [&](int32_t c, int32_t f, double x1, double y1, double x2, double y2, double w, double h,
-                     double d, double a, const JwString& s) {
-        return bn < 0 ? m.AddMojiA(sp, ly, c, tp, bs, f, x1, y1, x2, y2, w, h, d, a, pf, s)
-                      : m.AddBlockMojiA(bn, sp, ly, c, tp, bs, f, x1, y1, x2, y2, w, h, d, a, pf, s);
-    };
-    auto line = [&](const TDXF_Line& l) {
-        if (bn < 0)
-            m.AddLine(sp, ly, l.col, 0, 0, l.x1, l.y1, l.x2, l.y2);
-        else
-            m.AddBlockLine(bn, sp, ly, l.col, 0, 0, l.x1, l.y1, l.x2, l.y2);
-    };
-    return DxfExpandMoji(m.mexp, ly, co, fl, px1, py1, px2, py2, pw, ph, pd, pa, ps, store, line);
+// ---------------------------------------------------------------------------
+// The context of a drawing
+
+TJwTextContext JwTextContextOf(const TJwwData& jw) {
+    TJwTextContext c;
+    TJwMemoLines memo = JwSplitMemo(jw.Enthd.strMemo, TJwMemoBreak::Any);
+    c.memo1 = std::move(memo.first);
+    c.memo2 = std::move(memo.rest);
+    for (size_t g = 0; g < 16; ++g) c.scale[g] = g < jw.EntLgrp.size() ? jw.EntLgrp[g].adScale : 1.0;
+    c.filename = JwFileName;
+    c.filedate = JwFileDateDays(JwFileName);
+    c.nowdate = JwNowDays();
+    c.drawtime = jw.Enthd.lnDrawTime;
+    c.prtscale = jw.Enthd.dPrtBairitsu;
+    return c;
 }
 
 }  // namespace jw
