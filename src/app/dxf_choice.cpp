@@ -87,20 +87,28 @@ std::unique_ptr<QDialog> JwDxfDialog(QWidget* parent, const JwDxfChoice& c) {
     dlg->setObjectName(QStringLiteral("DxfDialog"));
     dlg->setWindowTitle(JwDxfDialogTexts::tr("DXF出力"));
     auto* form = new QFormLayout(dlg.get());
-    form->addRow(JwDxfDialogTexts::tr("バージョン："), Combo(dlg.get(), "DxfRelease",
-                                           {QStringLiteral("R12 (AC1009)"), QStringLiteral("2000 (AC1015)"),
-                                            QStringLiteral("2007 (AC1021)")},
-                                           c.release));
+    form->addRow(
+        JwDxfDialogTexts::tr("バージョン："),
+        Combo(dlg.get(), "DxfRelease",
+              {QStringLiteral("R12 (AC1009)"), QStringLiteral("2000 (AC1015)"), QStringLiteral("2007 (AC1021)")},
+              c.release));
     form->addRow(JwDxfDialogTexts::tr("空間："), Combo(dlg.get(), "DxfSpace",
-                                      {JwDxfDialogTexts::tr("モデル空間のみ"), JwDxfDialogTexts::tr("レイヤグループの縮尺ごとにビューポート"),
-                                       JwDxfDialogTexts::tr("図枠ごとにレイアウト")},
-                                      c.space));
-    form->addRow(JwDxfDialogTexts::tr("レイヤ名："), Combo(dlg.get(), "DxfLayerNames",
-                                          {JwDxfDialogTexts::tr("番号（1〜256）"), JwDxfDialogTexts::tr("レイヤ名"), JwDxfDialogTexts::tr("レイヤグループ名-レイヤ名")},
-                                          c.layerNames));
-    form->addRow(JwDxfDialogTexts::tr("文字スタイル："), Combo(dlg.get(), "DxfTextStyle",
-                                              {JwDxfDialogTexts::tr("文字種ごと"), JwDxfDialogTexts::tr("一組"), JwDxfDialogTexts::tr("フォントごと")}, c.textStyle));
-    form->addRow(Check(dlg.get(), "DxfJoinLines", JwDxfDialogTexts::tr("つながる線と円弧をポリラインにする"), c.joinLines));
+                                                       {JwDxfDialogTexts::tr("モデル空間のみ"),
+                                                        JwDxfDialogTexts::tr("レイヤグループの縮尺ごとにビューポート"),
+                                                        JwDxfDialogTexts::tr("図枠ごとにレイアウト")},
+                                                       c.space));
+    form->addRow(JwDxfDialogTexts::tr("レイヤ名："),
+                 Combo(dlg.get(), "DxfLayerNames",
+                       {JwDxfDialogTexts::tr("番号（1〜256）"), JwDxfDialogTexts::tr("レイヤ名"),
+                        JwDxfDialogTexts::tr("レイヤグループ名-レイヤ名")},
+                       c.layerNames));
+    form->addRow(
+        JwDxfDialogTexts::tr("文字スタイル："),
+        Combo(dlg.get(), "DxfTextStyle",
+              {JwDxfDialogTexts::tr("文字種ごと"), JwDxfDialogTexts::tr("一組"), JwDxfDialogTexts::tr("フォントごと")},
+              c.textStyle));
+    form->addRow(
+        Check(dlg.get(), "DxfJoinLines", JwDxfDialogTexts::tr("つながる線と円弧をポリラインにする"), c.joinLines));
     form->addRow(Check(dlg.get(), "DxfDimensions", JwDxfDialogTexts::tr("寸法を DIMENSION にする"), c.dimensions));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg.get());
     QObject::connect(buttons, &QDialogButtonBox::accepted, dlg.get(), &QDialog::accept);

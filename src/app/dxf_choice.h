@@ -17,12 +17,12 @@ class QWidget;
 namespace jw {
 
 struct JwDxfChoice {
-    int32_t release = 2;    // 0 R12, 1 2000, 2 2007 (kDxfR12, kDxf2000, kDxf2007)
-    int32_t space = 0;      // 0 model space, 1 a viewport per layer-group scale, 2 a layout per frame
-    bool joinLines = false;  // curve groups as polylines
+    int32_t release = 2;      // 0 R12, 1 2000, 2 2007 (kDxfR12, kDxf2000, kDxf2007)
+    int32_t space = 0;        // 0 model space, 1 a viewport per layer-group scale, 2 a layout per frame
+    bool joinLines = false;   // curve groups as polylines
     bool dimensions = false;  // dimensions as DIMENSION entities
-    int32_t layerNames = 0;  // 0 numbers, 1 the layer names, 2 group name-layer name
-    int32_t textStyle = 0;   // 0 one per text type, 1 one pair, 2 one per font
+    int32_t layerNames = 0;   // 0 numbers, 1 the layer names, 2 group name-layer name
+    int32_t textStyle = 0;    // 0 one per text type, 1 one pair, 2 one per font
     bool operator==(const JwDxfChoice&) const = default;
 };
 

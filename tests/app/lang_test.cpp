@@ -39,8 +39,7 @@ namespace {
 bool HasJapanese(const QString& text) {
     for (const QChar c : text) {
         const ushort u = c.unicode();
-        if ((u >= 0x3000 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF))
-            return true;
+        if ((u >= 0x3000 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF)) return true;
     }
     return false;
 }
@@ -228,8 +227,8 @@ TEST_F(LanguageTest, ProgramTakesLocaleAndLang) {
 TEST_F(LanguageTest, MenusRecentFilesAndRememberedSettings) {
     QStringList menus;
     for (QAction* a : form->menuBar()->actions()) menus << a->text();
-    EXPECT_EQ(menus, (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("表示(&V)"),
-                                  QStringLiteral("ヘルプ(&H)")}));
+    EXPECT_EQ(menus,
+              (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("表示(&V)"), QStringLiteral("ヘルプ(&H)")}));
     for (const char* name : {"ActionOpen", "ActionSave", "ActionSaveAs", "ActionExportPicture", "ActionExportDxf",
                              "ActionPrint", "ActionQuit", "ActionFit", "ActionAbout"})
         Action(name);
@@ -390,8 +389,8 @@ TEST_F(LanguageTest, FindAndZoomWindow) {
     const double before = view->Scale();
     const QPoint from(view->width() / 2 - 20, view->height() / 2 - 10);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(40, 20)), view->mapToGlobal(QPointF(from + QPoint(40, 20))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(40, 20)),
+                     view->mapToGlobal(QPointF(from + QPoint(40, 20))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &move);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 20));
     EXPECT_FALSE(view->ZoomingWindow());
@@ -461,21 +460,25 @@ TEST_F(LanguageTest, NamesThatAreNotUtf8) {
         const char* how;
         std::function<void()> open;
     } ways[] = {
-        {"path field", [&] {
+        {"path field",
+         [&] {
              Find<QLineEdit>("Edit1")->setText(shown);
              QTest::keyClick(Find<QLineEdit>("Edit1"), Qt::Key_Return);
          }},
         {"dialog", [&] { Open(QFile::decodeName(QByteArray::fromStdString(bytes))); }},
-        {"drop", [&] {
+        {"drop",
+         [&] {
              QMimeData mime;
-             mime.setUrls({QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(bytes).toPercentEncoding("/"))});
+             mime.setUrls(
+                 {QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(bytes).toPercentEncoding("/"))});
              QDragEnterEvent enter(QPoint(100, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
              QCoreApplication::sendEvent(form.get(), &enter);
              EXPECT_TRUE(enter.isAccepted());
              QDropEvent drop(QPointF(100, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
              QCoreApplication::sendEvent(form.get(), &drop);
          }},
-        {"recent files", [&] {
+        {"recent files",
+         [&] {
              emit form->findChild<QMenu*>(QStringLiteral("RecentMenu"))->aboutToShow();
              form->findChild<QAction*>(QStringLiteral("Recent0"))->trigger();
          }},
@@ -493,8 +496,8 @@ TEST_F(LanguageTest, NamesThatAreNotUtf8) {
     // Saved under such a name, and exported beside it.
     dialogs.saveAnswers.push_back({ToQ(FromNativeBytes(folder + "/\x83\x65.jww")), 0});
     QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
-    EXPECT_EQ(Message(), QStringLiteral("図面ファイル「") + workDir.path() +
-                             QStringLiteral("/\\x83e.jww」を保存しました"));
+    EXPECT_EQ(Message(),
+              QStringLiteral("図面ファイル「") + workDir.path() + QStringLiteral("/\\x83e.jww」を保存しました"));
     EXPECT_EQ(::unlink((folder + "/\x83\x65.jww").c_str()), 0);
     // QTemporaryDir cannot remove names it cannot decode.
     EXPECT_EQ(::unlink(bytes.c_str()), 0);
