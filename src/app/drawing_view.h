@@ -40,8 +40,8 @@ public:
     // so that fit (paper mm) fills the page.
     // keepView: the same drawing drawn again (other layers shown), in the
     // view it had.
-    void SetDrawing(std::unique_ptr<TJwDisplayList> list, const TJwBox& paper, const TJwBox& fit,
-                    uint32_t background, bool keepView = false);
+    void SetDrawing(std::unique_ptr<TJwDisplayList> list, const TJwBox& paper, const TJwBox& fit, uint32_t background,
+                    bool keepView = false);
     void Clear();
     bool HasDrawing() const { return list_ != nullptr; }
     const TJwDisplayList* List() const { return list_.get(); }
@@ -132,7 +132,7 @@ private:
     bool fitted_ = false;     // the view is the fitted one (a resize fits again)
     bool dragging_ = false;
     QPointF dragFrom_;
-    bool zoomWindow_ = false;  // the next drag marks a rectangle to zoom to
+    bool zoomWindow_ = false;      // the next drag marks a rectangle to zoom to
     QRubberBand* band_ = nullptr;  // the rectangle being dragged
     size_t lastDrawn_ = 0;
 

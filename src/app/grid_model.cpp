@@ -2,9 +2,9 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
-#include <QRegularExpression>
 
 #include "qt_text.h"
 

@@ -4,14 +4,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QTableView>
+#include <QToolTip>
 
 #include <map>
 #include <set>
-#include <QHeaderView>
-#include <QHelpEvent>
-#include <QTableView>
-#include <QToolTip>
 
 namespace jw {
 

@@ -1,51 +1,51 @@
 #include "main_window.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QActionGroup>
-#include <QFile>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QPainter>
-#include <QPrinter>
-#include <QScreen>
-#include <QSettings>
-#include <QTabBar>
-#include <QTextCursor>
-#include <QTreeWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <filesystem>
 
+#include "attributes/gra_attribute.h"
 #include "drawing_view.h"
 #include "dxf/dxf_model.h"
 #include "dxf/export_settings.h"
 #include "dxf/jww_to_dxf.h"
-#include "attributes/gra_attribute.h"
 #include "grid_model.h"
-#include "language.h"
-#include "qt_canvas.h"
 #include "grid_view.h"
 #include "jww/save_losses.h"
+#include "language.h"
 #include "model/file_formats.h"
+#include "qt_canvas.h"
 #include "qt_text.h"
 #include "render/renderer.h"
 #include "render_file.h"
@@ -110,8 +110,7 @@ JwString DialogName(const JwString& path) {
     std::error_code ec;
     fs::path found;
     int matches = 0;
-    for (fs::directory_iterator it(native.parent_path(), ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
+    for (fs::directory_iterator it(native.parent_path(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string& name = it->path().filename().native();
         if (QFile::decodeName(QByteArray::fromStdString(name)) != want) continue;
         found = it->path();
@@ -438,8 +437,7 @@ void TForm1::BuildMenus() {
     fileMenu_->addSeparator();
     action(fileMenu_, "ActionSave", QT_TR_NOOP("上書き保存(&S)"), QKeySequence::Save, [this] { SaveInPlace(); });
     action(fileMenu_, "ActionSaveAs", QT_TR_NOOP("名前を付けて保存(&A)…"),
-           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-           [this] { Button2Click(); });
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { Button2Click(); });
     fileMenu_->addSeparator();
     action(fileMenu_, "ActionExportPicture", QT_TR_NOOP("図を保存(&I)…"), QKeySequence(), [this] {
         if (drawingStale_) ShowDrawing();
@@ -525,7 +523,8 @@ void TForm1::Retranslate() {
         TabControl1->setTabText(1 + g, PageCaption(g));
         models_[g]->Retranslate();
         for (const char* name : {"FitColumns", "CopyCells", "ExportCsv"})
-            if (auto* a = grids_[g]->findChild<QAction*>(QLatin1String(name))) a->setText(JwGridActionText(a->objectName()));
+            if (auto* a = grids_[g]->findChild<QAction*>(QLatin1String(name)))
+                a->setText(JwGridActionText(a->objectName()));
     }
     TabControl1->setTabText(1 + kGridCount, tr("図面"));
     fitButton_->setText(tr("全体表示"));
@@ -687,9 +686,9 @@ QString TForm1::StatusText() const { return LabelMess->text(); }
 
 void TForm1::Button1Click() {
     JwFileRequest request;
-    request.filters = {tr("すべての対応ファイル(*.jww *.jws *.jwc *.jwk *.JWW *.JWS *.JWC *.JWK)"), tr("Jw_cad 図面データ(*.jww)"),
-                       tr("Jw_cad 図形データ(*.jws)"), tr("Jw_cad 旧形式の図面データ(*.jwc)"),
-                       tr("Jw_cad 旧形式の図形データ(*.jwk)")};
+    request.filters = {tr("すべての対応ファイル(*.jww *.jws *.jwc *.jwk *.JWW *.JWS *.JWC *.JWK)"),
+                       tr("Jw_cad 図面データ(*.jww)"), tr("Jw_cad 図形データ(*.jws)"),
+                       tr("Jw_cad 旧形式の図面データ(*.jwc)"), tr("Jw_cad 旧形式の図形データ(*.jwk)")};
     request.filterIndex = openFilterIndex_;
     const JwString current = FieldPath();
     if (!current.empty() && FileExistsEx(current)) {
@@ -715,7 +714,8 @@ QString TForm1::OpenProblem(const JwString& path, JwFileKind kind) const {
 bool TForm1::OpenChosenFile(const QString& chosen, int filterIndex) {
     JwString path = DialogName(FromQ(chosen));
     if (FileExtLower(path).empty())
-        path += KindExtension(kOpenFilterKinds[std::clamp(filterIndex, 0, static_cast<int>(std::size(kOpenFilterKinds)) - 1)]);
+        path += KindExtension(
+            kOpenFilterKinds[std::clamp(filterIndex, 0, static_cast<int>(std::size(kOpenFilterKinds)) - 1)]);
     const JwFileKind kind = FileKindOf(path);
     // A file that cannot be opened at all changes nothing but the status
     // line: the file open before stays.
@@ -735,12 +735,11 @@ bool TForm1::OpenChosenFile(const QString& chosen, int filterIndex) {
     UpdateTitle();
     if (ok) {
         PresetLists(kind);
-        QString text = FileMessage(kind, QT_TR_NOOP("図面ファイル「%1」を開きました」"),
-                                   QT_TR_NOOP("図形ファイル「%1」を開きました」"),
-                                   QT_TR_NOOP("ファイル「%1」を開きました"), path);
+        QString text =
+            FileMessage(kind, QT_TR_NOOP("図面ファイル「%1」を開きました」"),
+                        QT_TR_NOOP("図形ファイル「%1」を開きました」"), QT_TR_NOOP("ファイル「%1」を開きました"), path);
         // Bound images that could not be extracted are named.
-        for (const std::string& e : session_.LastRead.imageErrors)
-            text += tr("（%1）").arg(QString::fromStdString(e));
+        for (const std::string& e : session_.LastRead.imageErrors) text += tr("（%1）").arg(QString::fromStdString(e));
         SetMessage(text);
     } else {
         // What was read is shown, and why the rest was not.
@@ -1001,10 +1000,12 @@ void TForm1::ShowDrawing() {
     // What the page cannot show is said, as the command line says it.
     auto count = [](uint64_t n) { return IntStr(static_cast<int32_t>(std::min<uint64_t>(n, INT32_MAX))); };
     if (report.entitiesLeftOut > 0)
-        SetMessage(tr("図面の要素 %1 個のうち %2 個は描いていません（ブロックが何重にも入れ子になり、描く量が図面の大きさに見合いません）")
+        SetMessage(tr("図面の要素 %1 個のうち %2 "
+                      "個は描いていません（ブロックが何重にも入れ子になり、描く量が図面の大きさに見合いません）")
                        .arg(ToQ(count(report.entities)), ToQ(count(report.entitiesLeftOut))));
     else if (report.unusable > 0)
-        SetMessage(tr("座標が数でない、または用紙から遠く離れた図形 %1 個は描いていません").arg(ToQ(count(report.unusable))));
+        SetMessage(
+            tr("座標が数でない、または用紙から遠く離れた図形 %1 個は描いていません").arg(ToQ(count(report.unusable))));
     const TJwBox paper = JwPaperBox(*dwg);
     TJwBox fit = paper;
     list->Finish();
@@ -1015,7 +1016,9 @@ void TForm1::ShowDrawing() {
 
 QWidget* TForm1::LayerPanel() const { return layerDock_; }
 
-bool TForm1::LayerShown(int layer) const { return layer >= 0 && layer < 256 && layerShown_[static_cast<size_t>(layer)]; }
+bool TForm1::LayerShown(int layer) const {
+    return layer >= 0 && layer < 256 && layerShown_[static_cast<size_t>(layer)];
+}
 
 void TForm1::ShowLayer(int layer, bool shown) {
     if (layer >= 0 && layer < 256) layerShown_[static_cast<size_t>(layer)] = shown;
@@ -1044,16 +1047,20 @@ void TForm1::FillLayerPanel() {
     const TJwwData* dwg = OpenedDrawing(figure);
     for (int g = 0; g < 16; ++g) {
         QString name;
-        if (dwg != nullptr && static_cast<size_t>(g) < dwg->EntLgrp.size()) name = ToQ(dwg->EntLgrp[static_cast<size_t>(g)].aStrGLayName);
-        auto* group = new QTreeWidgetItem(layerTree_, {tr("グループ %1 %2").arg(QString::number(g, 16).toUpper(), name).trimmed()});
+        if (dwg != nullptr && static_cast<size_t>(g) < dwg->EntLgrp.size())
+            name = ToQ(dwg->EntLgrp[static_cast<size_t>(g)].aStrGLayName);
+        auto* group = new QTreeWidgetItem(layerTree_,
+                                          {tr("グループ %1 %2").arg(QString::number(g, 16).toUpper(), name).trimmed()});
         group->setData(0, Qt::UserRole, -1);
         group->setFlags(group->flags() | Qt::ItemIsUserCheckable);
         bool any = false;
         for (int l = 0; l < 16; ++l) {
             const int n = g * 16 + l;
             QString layerName;
-            if (dwg != nullptr && static_cast<size_t>(n) < dwg->EntLay.size()) layerName = ToQ(dwg->EntLay[static_cast<size_t>(n)].aStrLayName);
-            auto* item = new QTreeWidgetItem(group, {tr("レイヤ %1 %2").arg(QString::number(l, 16).toUpper(), layerName).trimmed()});
+            if (dwg != nullptr && static_cast<size_t>(n) < dwg->EntLay.size())
+                layerName = ToQ(dwg->EntLay[static_cast<size_t>(n)].aStrLayName);
+            auto* item = new QTreeWidgetItem(
+                group, {tr("レイヤ %1 %2").arg(QString::number(l, 16).toUpper(), layerName).trimmed()});
             item->setData(0, Qt::UserRole, n);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, layerShown_[static_cast<size_t>(n)] ? Qt::Checked : Qt::Unchecked);
@@ -1104,7 +1111,7 @@ bool TForm1::SaveView(const QString& path) {
     if (!drawingView_->HasDrawing() || !JwPictureFormatOf(path, request.format)) {
         SetMessage(tr("図「%1」の保存に失敗しました（%2）")
                        .arg(path, drawingView_->HasDrawing() ? tr("拡張子は .png・.svg・.pdf のどれか")
-                                                            : tr("図面がありません")));
+                                                             : tr("図面がありません")));
         return false;
     }
     const TJwBox view = drawingView_->VisibleBox();
@@ -1164,7 +1171,8 @@ bool TForm1::ExportDxf(const QString& path) {
     if (ok)
         SetMessage(tr("DXFファイル「%1」を書き出しました").arg(path));
     else
-        SetMessage(tr("DXFファイル「%1」の書き出しに失敗しました（%2）").arg(path, QString::fromStdString(dwg->LastError)));
+        SetMessage(
+            tr("DXFファイル「%1」の書き出しに失敗しました（%2）").arg(path, QString::fromStdString(dwg->LastError)));
     return ok;
 }
 
@@ -1253,7 +1261,7 @@ void TForm1::PrintClick() {
     if (const TJwwData* dwg = OpenedDrawing(figure)) {
         const TJwBox paper = JwPaperBox(*dwg);
         printer.setPageOrientation(paper.x2 - paper.x1 > paper.y2 - paper.y1 ? QPageLayout::Landscape
-                                                                                 : QPageLayout::Portrait);
+                                                                             : QPageLayout::Portrait);
     }
     if (!dialogs_->SetUpPrinter(this, printer)) return;
     if (PrintDrawing(printer))

@@ -1,8 +1,8 @@
 #include "screenshot.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -11,8 +11,8 @@
 #include <QTabWidget>
 
 #include "dialogs.h"
-#include "dxf_choice.h"
 #include "drawing_view.h"
+#include "dxf_choice.h"
 #include "main_window.h"
 #include "viewer/table_views.h"
 

@@ -222,11 +222,11 @@ TEST_F(WindowTest, ExtensionRulesAndCancel) {
     EXPECT_EQ(req.fileName, QStringLiteral("fig.jws"));
     EXPECT_EQ(req.filterIndex, 2);
     // Every kind the window reads first, then each kind.
-    EXPECT_EQ(req.filters, (QStringList{QStringLiteral("すべての対応ファイル(*.jww *.jws *.jwc *.jwk *.JWW *.JWS *.JWC *.JWK)"),
-                                       QStringLiteral("Jw_cad 図面データ(*.jww)"),
-                                       QStringLiteral("Jw_cad 図形データ(*.jws)"),
-                                       QStringLiteral("Jw_cad 旧形式の図面データ(*.jwc)"),
-                                       QStringLiteral("Jw_cad 旧形式の図形データ(*.jwk)")}));
+    EXPECT_EQ(req.filters,
+              (QStringList{QStringLiteral("すべての対応ファイル(*.jww *.jws *.jwc *.jwk *.JWW *.JWS *.JWC *.JWK)"),
+                           QStringLiteral("Jw_cad 図面データ(*.jww)"), QStringLiteral("Jw_cad 図形データ(*.jws)"),
+                           QStringLiteral("Jw_cad 旧形式の図面データ(*.jwc)"),
+                           QStringLiteral("Jw_cad 旧形式の図形データ(*.jwk)")}));
     EXPECT_EQ(Memo(), report);
     EXPECT_EQ(Edit(), WorkPath("fig.jws"));
 

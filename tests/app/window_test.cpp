@@ -4,8 +4,8 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QMenuBar>
-#include <QTabBar>
 #include <QStatusBar>
+#include <QTabBar>
 
 #include "window_fixture.h"
 

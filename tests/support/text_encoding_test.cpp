@@ -221,8 +221,14 @@ namespace {
 // decoded as usual; the kept bytes show as "\x93" and read back from there.
 TEST(NativeBytes, EveryNameRoundTrips) {
     const std::string cases[] = {
-        "plain.jww", "図面.jww", "\x90\x7D\x96\xCA.jww", "\xFF\xFE", "\xED\xA0\x80",  // an encoded surrogate
-        "\xF0\x90\x80\x80 \x80", "a\xC3", std::string("\x00\x01", 2),
+        "plain.jww",
+        "図面.jww",
+        "\x90\x7D\x96\xCA.jww",
+        "\xFF\xFE",
+        "\xED\xA0\x80",  // an encoded surrogate
+        "\xF0\x90\x80\x80 \x80",
+        "a\xC3",
+        std::string("\x00\x01", 2),
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes);
