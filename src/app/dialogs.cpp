@@ -4,6 +4,10 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "dxf_choice.h"
 
 namespace jw {
 
@@ -62,6 +66,18 @@ bool JwQtDialogs::Ask(QWidget* parent, const QString& text, JwQuestionOption* op
     const bool yes = box->exec() == QMessageBox::Yes;
     if (option != nullptr) option->checked = box->checkBox()->isChecked();
     return yes;
+}
+
+bool JwQtDialogs::DxfOptions(QWidget* parent, JwDxfChoice& choice) {
+    const std::unique_ptr<QDialog> dlg = JwDxfDialog(parent, choice);
+    if (dlg->exec() != QDialog::Accepted) return false;
+    choice = JwDxfDialogChoice(*dlg);
+    return true;
+}
+
+bool JwQtDialogs::SetUpPrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dlg(&printer, parent);
+    return dlg.exec() == QDialog::Accepted;
 }
 
 }  // namespace jw

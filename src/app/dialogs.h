@@ -9,9 +9,12 @@
 #include <optional>
 
 class QMessageBox;
+class QPrinter;
 class QWidget;
 
 namespace jw {
+
+struct JwDxfChoice;
 
 // What the window asks a file dialog for.
 struct JwFileRequest {
@@ -47,6 +50,11 @@ public:
     // Question with Yes and No (No preselected) and, when option is given,
     // a check box; true for Yes.
     virtual bool Ask(QWidget* parent, const QString& text, JwQuestionOption* option = nullptr) = 0;
+    // The DXF export's dialog preset to choice; false when cancelled,
+    // else choice holds the user's choices.
+    virtual bool DxfOptions(QWidget* parent, JwDxfChoice& choice) = 0;
+    // The print dialog for printer; false when cancelled.
+    virtual bool SetUpPrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // The question JwQtDialogs::Ask shows: Yes and No (No preselected) and, when
@@ -60,6 +68,8 @@ public:
     std::optional<JwFileAnswer> SaveFile(QWidget* parent, const JwFileRequest& request) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
     bool Ask(QWidget* parent, const QString& text, JwQuestionOption* option = nullptr) override;
+    bool DxfOptions(QWidget* parent, JwDxfChoice& choice) override;
+    bool SetUpPrinter(QWidget* parent, QPrinter& printer) override;
 };
 
 }  // namespace jw

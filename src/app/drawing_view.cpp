@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -175,14 +176,18 @@ JwDrawingView::JwDrawingView(QWidget* parent) : QWidget(parent) {
 JwDrawingView::~JwDrawingView() { worker_.reset(); }
 
 void JwDrawingView::SetDrawing(std::unique_ptr<TJwDisplayList> list, const TJwBox& paper, const TJwBox& fit,
-                               uint32_t background) {
+                               uint32_t background, bool keepView) {
+    keepView = keepView && list_ != nullptr && !fitted_;
     list_ = std::move(list);
     images_ = std::make_shared<TJwImageStore>();
     paper_ = paper;
     fit_ = fit.Empty() || fit.Width() <= 0 || fit.Height() <= 0 ? paper : fit;
     background_ = background;
     DropPictures();
-    FitToWindow();
+    if (keepView)
+        ViewChanged();
+    else
+        FitToWindow();
 }
 
 void JwDrawingView::Clear() {
@@ -214,6 +219,25 @@ void JwDrawingView::ZoomAt(QPointF at, double factor) {
     scale_ = std::clamp(scale_ * factor, kMinScale, kMaxScale);
     ox_ = p.x() - at.x() / scale_;
     oy_ = p.y() + at.y() / scale_;
+    fitted_ = false;
+    ViewChanged();
+}
+
+void JwDrawingView::StartZoomWindow() {
+    if (!list_) return;
+    zoomWindow_ = true;
+    setCursor(Qt::CrossCursor);
+    setFocus();
+}
+
+void JwDrawingView::ZoomToRect(const QRectF& rect) {
+    const QRectF r = rect.normalized();
+    if (r.width() < 2 || r.height() < 2 || width() <= 0 || height() <= 0) return;
+    const QPointF a = ToPaper(r.topLeft()), b = ToPaper(r.bottomRight());
+    scale_ = std::clamp(std::min(width() / r.width(), height() / r.height()) * scale_, kMinScale, kMaxScale);
+    const double cx = (a.x() + b.x()) / 2, cy = (a.y() + b.y()) / 2;
+    ox_ = cx - width() / 2.0 / scale_;
+    oy_ = cy + height() / 2.0 / scale_;
     fitted_ = false;
     ViewChanged();
 }
@@ -371,6 +395,13 @@ void JwDrawingView::wheelEvent(QWheelEvent* event) {
 }
 
 void JwDrawingView::mousePressEvent(QMouseEvent* event) {
+    if (zoomWindow_ && event->button() == Qt::LeftButton) {
+        dragFrom_ = event->position();
+        if (band_ == nullptr) band_ = new QRubberBand(QRubberBand::Rectangle, this);
+        band_->setGeometry(QRect(dragFrom_.toPoint(), QSize()));
+        band_->show();
+        return;
+    }
     if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
         dragging_ = true;
         dragFrom_ = event->position();
@@ -379,6 +410,8 @@ void JwDrawingView::mousePressEvent(QMouseEvent* event) {
 }
 
 void JwDrawingView::mouseMoveEvent(QMouseEvent* event) {
+    if (zoomWindow_ && band_ != nullptr && band_->isVisible())
+        band_->setGeometry(QRectF(dragFrom_, event->position()).normalized().toRect());
     if (dragging_) {
         PanBy(event->position() - dragFrom_);
         dragFrom_ = event->position();
@@ -389,7 +422,12 @@ void JwDrawingView::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void JwDrawingView::mouseReleaseEvent(QMouseEvent*) {
+void JwDrawingView::mouseReleaseEvent(QMouseEvent* event) {
+    if (zoomWindow_ && band_ != nullptr && band_->isVisible()) {
+        band_->hide();
+        zoomWindow_ = false;
+        ZoomToRect(QRectF(dragFrom_, event->position()));
+    }
     dragging_ = false;
     setCursor(Qt::CrossCursor);
 }
@@ -404,6 +442,11 @@ void JwDrawingView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Plus:
         case Qt::Key_Equal: ZoomAt(centre, kWheelStep); break;
         case Qt::Key_Minus: ZoomAt(centre, 1 / kWheelStep); break;
+        case Qt::Key_Z: StartZoomWindow(); break;
+        case Qt::Key_Escape:
+            zoomWindow_ = false;
+            if (band_ != nullptr) band_->hide();
+            break;
         default: QWidget::keyPressEvent(event); return;
     }
     event->accept();

@@ -1,7 +1,9 @@
 // The drawing itself, as the "図面" page shows it: a recorded drawing
 // (render/display_list.h) painted on its paper, fitted to the page when it
 // is set; the wheel zooms about the cursor, dragging pans, Home or F fits
-// again, + and - zoom about the centre.
+// again, + and - zoom about the centre; after StartZoomWindow (or Z) a
+// rectangle dragged with the left button is zoomed to fill the page (Esc or a
+// click without dragging gives up).
 //
 // The page is painted off the window's thread: a worker thread of the view
 // paints each view into an image in horizontal bands, top to bottom, and
@@ -23,6 +25,7 @@
 #include "render/display_list.h"
 
 class QEventLoop;
+class QRubberBand;
 
 namespace jw {
 
@@ -35,8 +38,10 @@ public:
 
     // Shows list on paper (mm) with the background colour background, fitted
     // so that fit (paper mm) fills the page.
-    void SetDrawing(std::unique_ptr<TJwDisplayList> list, const TJwBox& paper, const TJwBox& fit,
-                    uint32_t background);
+    // keepView: the same drawing drawn again (other layers shown), in the
+    // view it had.
+    void SetDrawing(std::unique_ptr<TJwDisplayList> list, const TJwBox& paper, const TJwBox& fit, uint32_t background,
+                    bool keepView = false);
     void Clear();
     bool HasDrawing() const { return list_ != nullptr; }
     const TJwDisplayList* List() const { return list_.get(); }
@@ -49,6 +54,11 @@ public:
     void ZoomAt(QPointF at, double factor);
     // Moves the drawing by delta pixels.
     void PanBy(QPointF delta);
+    // The next left-button drag marks the part to zoom to.
+    void StartZoomWindow();
+    bool ZoomingWindow() const { return zoomWindow_; }
+    // Fits the part of the page within rect (widget pixels) to the page.
+    void ZoomToRect(const QRectF& rect);
 
     // Pixels per paper mm, and the paper point at a widget position.
     double Scale() const { return scale_; }
@@ -122,6 +132,8 @@ private:
     bool fitted_ = false;     // the view is the fitted one (a resize fits again)
     bool dragging_ = false;
     QPointF dragFrom_;
+    bool zoomWindow_ = false;      // the next drag marks a rectangle to zoom to
+    QRubberBand* band_ = nullptr;  // the rectangle being dragged
     size_t lastDrawn_ = 0;
 
     Picture current_;        // the latest view asked for, its bands as they come

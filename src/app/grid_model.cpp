@@ -1,7 +1,10 @@
 #include "grid_model.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include "qt_text.h"
 
@@ -29,6 +32,19 @@ bool IsNumber(const QString& text) {
     return !text.isEmpty() && number.match(text).hasMatch();
 }
 
+QString TableText(const QString& text) { return QCoreApplication::translate("JwTables", text.toUtf8().constData()); }
+
+// The fixed name of a colour or line type in the present language; the
+// numbered ones ("ランダム線1") are translated as "ランダム線%1".
+QString FixedName(const QString& text) {
+    for (const char* numbered : {"ランダム線", "倍長線種番号"}) {
+        const QString prefix = QString::fromUtf8(numbered);
+        if (text.startsWith(prefix) && text.size() > prefix.size())
+            return TableText(prefix + QStringLiteral("%1")).arg(text.mid(prefix.size()));
+    }
+    return TableText(text);
+}
+
 }  // namespace
 
 JwGridModel::JwGridModel(const JwTableSource& source, int grid, QObject* parent)
@@ -48,8 +64,14 @@ int JwGridModel::columnCount(const QModelIndex& parent) const {
 QVariant JwGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return QVariant();
     switch (role) {
-        case Qt::DisplayRole:
-            return ToQ(source_.Cell(grid_, index.row(), index.column()));
+        case Qt::DisplayRole: {
+            const QString text = ToQ(source_.Cell(grid_, index.row(), index.column()));
+            // Column 1 of the first rows of "線色" and "線種" always holds a
+            // fixed name, never the file's.
+            const bool fixed = index.column() == 1 && ((grid_ == kGridColor && index.row() < 10) ||
+                                                       (grid_ == kGridLineType && index.row() < 17));
+            return fixed ? FixedName(text) : text;
+        }
         case Qt::TextAlignmentRole: {
             const QString text = ToQ(source_.Cell(grid_, index.row(), index.column()));
             return QVariant::fromValue(Qt::AlignVCenter | (IsNumber(text) ? Qt::AlignRight : Qt::AlignLeft));
@@ -59,7 +81,7 @@ QVariant JwGridModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole:
             if (grid_ == kGridBlock) {
                 const JwString name = source_.BlockDefinitionName(index.row());
-                if (!name.empty()) return QStringLiteral("ブロック定義：") + ToQ(name);
+                if (!name.empty()) return tr("ブロック定義：%1").arg(ToQ(name));
             }
             return QVariant();
         default:
@@ -81,7 +103,15 @@ QVariant JwGridModel::CellColor(int row, int column) const {
 
 QVariant JwGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return QVariant();
-    return ToQ(JwTableSource::ColumnHeader(grid_, section));
+    return TableText(ToQ(JwTableSource::ColumnHeader(grid_, section)));
+}
+
+void JwGridModel::Retranslate() {
+    const int columns = columnCount();
+    if (columns == 0) return;
+    emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+    const int rows = rowCount();
+    if (rows > 0) emit dataChanged(index(0, 1), index(std::min(rows, 17) - 1, 1), {Qt::DisplayRole});
 }
 
 Qt::ItemFlags JwGridModel::flags(const QModelIndex& index) const {

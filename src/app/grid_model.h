@@ -3,7 +3,8 @@
 // entities costs nothing until its rows are scrolled into view. Numbers are
 // right-aligned, colour cells carry their colour as decoration, a block
 // insert's row names its definition as tooltip, and an entity list without
-// entities has no row.
+// entities has no row. Headers and the fixed names of the colour and line-type
+// tables are shown in the window's language (translation context "JwTables").
 #pragma once
 
 #include <QAbstractTableModel>
@@ -22,6 +23,8 @@ public:
     // about the old content (row count, cached cells) at EndReset.
     void BeginReset() { beginResetModel(); }
     void EndReset() { endResetModel(); }
+    // The language changed: the headers and the fixed names are shown anew.
+    void Retranslate();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

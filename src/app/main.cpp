@@ -1,17 +1,19 @@
-// Program entry of the zumenscope window: zumenscope [FILE]
+// Program entry of the zumenscope window: zumenscope [--lang ja|en] [FILE]
 #include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QLibraryInfo>
-#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "language.h"
 #include "main_window.h"
+#include "qt_text.h"
 #include "screenshot.h"
+#include "support/text_encoding.h"
 
 namespace {
 
@@ -19,6 +21,10 @@ namespace {
 struct Options {
     QCommandLineOption screenshot{QStringLiteral("screenshot"), QStringLiteral("Save window pictures."),
                                   QStringLiteral("folder")};
+    QCommandLineOption lang{QStringLiteral("lang"),
+                            QStringLiteral("Language of the window: ja (Japanese) or en (English). Default: the one "
+                                           "chosen in the View menu, else the locale's."),
+                            QStringLiteral("ja|en")};
 
     explicit Options(QCommandLineParser& parser) {
         parser.setApplicationDescription(
@@ -31,6 +37,7 @@ struct Options {
         // by scripts/screenshot under the offscreen platform).
         screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(screenshot);
+        parser.addOption(lang);
     }
 };
 
@@ -48,13 +55,13 @@ bool HasDisplay(int argc, char** argv) {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// Qt's own texts (the standard dialogs' buttons and labels) in the user's
-// language, when Qt's translations are installed.
-void LoadQtTranslations(QApplication& app) {
-    auto* qt = new QTranslator(&app);
-    if (qt->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qt);
+// The arguments as the system gave them: a file name whose bytes are not
+// UTF-8 keeps them (FromNativeBytes), where QCoreApplication::arguments()
+// would put U+FFFD.
+QStringList RawArguments(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << jw::ToQ(jw::FromNativeBytes(argv[i]));
+    return args;
 }
 
 // While the application starts, Qt's messages are held back: a platform that
@@ -103,15 +110,29 @@ int main(int argc, char** argv) {
     for (const QString& m : std::as_const(startupMessages)) std::fprintf(stderr, "%s\n", qUtf8Printable(m));
     SetNames();
     QApplication::setDesktopFileName(QStringLiteral("zumenscope"));
-    LoadQtTranslations(app);
 
     QCommandLineParser parser;
     Options options(parser);
-    parser.process(app);
+    parser.process(RawArguments(argc, argv));
+    const QString lang = parser.value(options.lang);
+    if (parser.isSet(options.lang) && !jw::JwLanguages().contains(lang)) {
+        std::fprintf(stderr, "zumenscope: --lang: %s is not a language of the window: give ja or en\n",
+                     qUtf8Printable(lang));
+        return 2;
+    }
+    // Pictures of the window leave the user's settings alone: they are made
+    // from a fresh window.
+    QTemporaryDir settingsDir;
+    if (parser.isSet(options.screenshot)) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    }
+    jw::JwSetLanguage(jw::JwStartLanguage(lang));
 
     jw::TForm1 form;
     form.show();
-    const QStringList files = parser.positionalArguments();
+    QList<jw::JwString> files;
+    for (const QString& f : parser.positionalArguments()) files << jw::FromQ(f);
     if (parser.isSet(options.screenshot)) {
         if (!files.isEmpty() && !form.OpenFromOutside(files.front())) {
             // No pictures of a file that could not be opened.
@@ -126,7 +147,7 @@ int main(int argc, char** argv) {
     if (!files.isEmpty()) {
         // After the window has appeared, as if the file had been chosen in the
         // open dialog.
-        const QString file = files.front();
+        const jw::JwString file = files.front();
         QTimer::singleShot(0, &form, [&form, file] { form.OpenFromOutside(file); });
     }
     return app.exec();

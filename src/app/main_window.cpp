@@ -1,24 +1,39 @@
 #include "main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
+#include "attributes/gra_attribute.h"
 #include "drawing_view.h"
 #include "dxf/dxf_model.h"
 #include "dxf/export_settings.h"
@@ -26,11 +41,14 @@
 #include "grid_model.h"
 #include "grid_view.h"
 #include "jww/save_losses.h"
+#include "language.h"
 #include "model/file_formats.h"
+#include "qt_canvas.h"
 #include "qt_text.h"
 #include "render/renderer.h"
 #include "render_file.h"
 #include "report/file_report.h"
+#include "support/file_io.h"
 #include "support/numbers.h"
 #include "support/paths.h"
 #include "support/strings.h"
@@ -44,33 +62,74 @@ namespace jw {
 
 namespace {
 
-constexpr int kClientWidth = 597;
-constexpr int kClientHeight = 400;
+// The size the window opens at the first time (later: as it was left), at
+// least what shows every page's tab without scroll arrows.
+constexpr int kStartWidth = 1024;
+constexpr int kStartHeight = 720;
 constexpr int kPanelHeight = 57;
 constexpr int kEditWidth = 417;
 constexpr int kStatusHeight = 22;
 constexpr int kRowHeight = 24;  // command row controls
 
-const char16_t kOpenFilterJww[] = u"Jw_cad 図面データ(*.jww)";
-const char16_t kOpenFilterJws[] = u"Jw_cad 図形データ(*.jws)";
-const char16_t kSaveFilterJww[] = u"Jw_cad図面ファイル(*.jww)";
-const char16_t kSaveFilterJws[] = u"Jw_cad図形ファイル(*.jws)";
-
-const char16_t kPictureFilterPng[] = u"PNG 画像(*.png)";
-const char16_t kPictureFilterSvg[] = u"SVG 画像(*.svg)";
-const char16_t kPictureFilterPdf[] = u"PDF(*.pdf)";
-const char16_t kDxfFilter[] = u"DXF ファイル(*.dxf)";
 // Resolution of a PNG of the view.
 constexpr double kPictureDpi = 150;
 
-const char16_t kDrawingFile[] = u"図面ファイル「";  // JWW
-const char16_t kFigureFile[] = u"図形ファイル「";   // JWS
+// Settings keys.
+constexpr char kGeometryKey[] = "window/geometry";
+constexpr char kFolderKey[] = "files/lastFolder";  // native bytes
+constexpr char kRecentKey[] = "files/recent";      // native bytes, newest first
 
-// The kinds of file the window opens and saves: drawings and figures.
+// The kinds of file the window saves, draws and exports: drawings and
+// figures. It opens the legacy JWC and JWK files too (their report).
 bool WindowKind(JwFileKind kind) { return kind == JwFileKind::Jww || kind == JwFileKind::Jws; }
 
-// Start of the status messages of a file of kind.
-const char16_t* FileWord(JwFileKind kind) { return kind == JwFileKind::Jws ? kFigureFile : kDrawingFile; }
+// The kinds of the open dialog's filters, in order (the first: every kind).
+constexpr JwFileKind kOpenFilterKinds[] = {JwFileKind::Jww, JwFileKind::Jww, JwFileKind::Jws, JwFileKind::Jwc,
+                                           JwFileKind::Jwk};
+
+namespace fs = std::filesystem;
+
+// A regular file, and any entry at all, at path (also one whose name has
+// control characters or bytes that are not UTF-8).
+bool IsFile(const JwString& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(NativePath(path), ec);
+}
+bool Exists(const JwString& path) { return !path.empty() && PathEntryExists(path); }
+
+// A name the Qt file dialog answered: Qt decodes names as UTF-8 and puts
+// U+FFFD for bytes that are not, so such a name names no file. The entry of
+// its folder whose name Qt decodes the same way, when there is exactly one,
+// is the file chosen.
+JwString DialogName(const JwString& path) {
+    if (path.find(u'\uFFFD') == JwString::npos || Exists(path)) return path;
+    const fs::path native = NativePath(path);
+    const QString want = QFile::decodeName(QByteArray::fromStdString(native.filename().native()));
+    std::error_code ec;
+    fs::path found;
+    int matches = 0;
+    for (fs::directory_iterator it(native.parent_path(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string& name = it->path().filename().native();
+        if (QFile::decodeName(QByteArray::fromStdString(name)) != want) continue;
+        found = it->path();
+        ++matches;
+    }
+    return matches == 1 ? FromNativePath(found) : path;
+}
+
+// Text for a label or a message: control characters and bytes that are not
+// UTF-8 escaped ("\x1B", "\x93").
+QString Shown(const QString& text) { return ToQ(FromUtf8(EscapeControls(ToNativeBytes(FromQ(text))))); }
+
+QByteArray NativeBytes(const JwString& path) { return QByteArray::fromStdString(ToNativeBytes(path)); }
+JwString FromBytes(const QByteArray& bytes) { return FromNativeBytes(bytes.toStdString()); }
+
+// A translation of a text of the core's tables (UTF-16 in the core); a
+// page's caption is told apart from a column of the same name ("page").
+QString TableText(const JwString& text, const char* disambiguation = nullptr) {
+    return QCoreApplication::translate("JwTables", ToUtf8(text).c_str(), disambiguation);
+}
+QString PageCaption(int grid) { return TableText(JwTableSource::Caption(grid), "page"); }
 
 // Index of ver in the version list; -1 when it is none of its items.
 int IndexOfVersion(int32_t ver) {
@@ -87,17 +146,47 @@ int32_t VersionOfIndex(int index) {
     return kJwFormatVersions[index].ver;
 }
 
-// The path of a dropped file: the first drawing or figure, else the first
-// local file (which the window then names as one it cannot open); empty when
-// the drop holds no local file.
-QString DroppedFile(const QMimeData* mime) {
-    if (mime == nullptr || !mime->hasUrls()) return QString();
-    QString first;
+// Runs draw with the layer states of dwg set so that the layers shown in the
+// layer panel (shown[group × 16 + layer]) are drawn and no others; the
+// drawing's own states are put back after. A group hidden by the drawing is
+// shown for a layer ticked in it; its other layers stay hidden.
+template <class F>
+void WithLayersShown(const TJwwData& dwg, const std::array<bool, 256>& shown, F draw) {
+    auto& m = const_cast<TJwwData&>(dwg);
+    const auto groups = m.EntLgrp;
+    const auto layers = m.EntLay;
+    const size_t n = std::min<size_t>({256, m.EntLay.size(), m.EntLgrp.size() * 16});
+    for (size_t i = 0; i < n; ++i) {
+        int32_t& state = m.EntLay[i].aanLay;
+        if (!shown[i]) {
+            state = 0;
+        } else {
+            if (state == 0) state = 2;
+            if (m.EntLgrp[i / 16].anGLay == 0) m.EntLgrp[i / 16].anGLay = 2;
+        }
+    }
+    draw();
+    m.EntLgrp = groups;
+    m.EntLay = layers;
+}
+
+// The path of a local file URL with its bytes as they are (a name that is
+// not UTF-8 arrives percent-encoded byte by byte).
+JwString LocalFileOf(const QUrl& url) {
+    return FromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
+// The path of a dropped file: the first file the window reads, else the
+// first local file (which the window then names as one it cannot open);
+// empty when the drop holds no local file.
+JwString DroppedFile(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasUrls()) return JwString();
+    JwString first;
     for (const QUrl& url : mime->urls()) {
         if (!url.isLocalFile()) continue;
-        const QString path = url.toLocalFile();
-        if (WindowKind(FileKindOf(FromQ(path))) && QFileInfo(path).isFile()) return path;
-        if (first.isEmpty()) first = path;
+        const JwString path = LocalFileOf(url);
+        if (FileKindOf(path) != JwFileKind::Unsupported && IsFile(path)) return path;
+        if (first.empty()) first = path;
     }
     return first;
 }
@@ -119,7 +208,7 @@ QFont JwReportFont() {
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
-QString JwWindowCaption() { return QStringLiteral("ＳＣＯＰＥ　テスト16"); }
+QString JwWindowCaption() { return TForm1::tr("ＳＣＯＰＥ　テスト16"); }
 
 QIcon JwWindowIcon() {
     InitIconResource();
@@ -129,10 +218,17 @@ QIcon JwWindowIcon() {
 TForm1::TForm1(JwDialogs* dialogs, const JwString& appFolder, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs ? dialogs : &qtDialogs_), appFolder_(appFolder) {
     setObjectName(QStringLiteral("Form1"));
+    layerShown_.fill(true);
     BuildControls();
-    setWindowTitle(JwWindowCaption());
+    BuildMenus();
+    Retranslate();
     setWindowIcon(JwWindowIcon());
-    resize(kClientWidth, kClientHeight);
+    const QSettings settings;
+    dxfChoice_ = JwLoadDxfChoice(settings);
+    if (!restoreGeometry(settings.value(QLatin1String(kGeometryKey)).toByteArray())) {
+        // Every page's tab in view, the drawing page's too.
+        resize(std::max(kStartWidth, TabControl1->tabBar()->sizeHint().width() + 16), kStartHeight);
+    }
     setAcceptDrops(true);
 }
 
@@ -161,7 +257,7 @@ void TForm1::BuildControls() {
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setFixedSize(kEditWidth, kRowHeight);
     Edit1->setAcceptDrops(false);  // a dropped file opens it (the window takes the drop)
-    Button1 = new QPushButton(QStringLiteral("参照"), Panel1);
+    Button1 = new QPushButton(Panel1);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setFixedHeight(kRowHeight);
     row1->addWidget(Edit1);
@@ -170,17 +266,17 @@ void TForm1::BuildControls() {
 
     auto* row2 = new QHBoxLayout;
     row2->setSpacing(4);
-    Button2 = new QPushButton(QStringLiteral("保存"), Panel1);
+    Button2 = new QPushButton(Panel1);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setFixedHeight(kRowHeight);
-    Label1 = new QLabel(QStringLiteral("バージョン："), Panel1);
+    Label1 = new QLabel(Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setFixedHeight(kRowHeight);
     for (const JwFormatVersion& v : kJwFormatVersions) ComboBox1->addItem(QString::fromLatin1(v.text));
     ComboBox1->setCurrentIndex(0);
-    Label2 = new QLabel(QStringLiteral("文字コード："), Panel1);
+    Label2 = new QLabel(Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
@@ -207,6 +303,27 @@ void TForm1::BuildControls() {
     panelRows->addLayout(row2);
     outer->addWidget(Panel1);
 
+    // The find row, shown by View > Find.
+    findBar_ = new QWidget(central);
+    findBar_->setObjectName(QStringLiteral("FindBar"));
+    auto* findRow = new QHBoxLayout(findBar_);
+    findRow->setContentsMargins(4, 0, 4, 3);
+    findLabel_ = new QLabel(findBar_);
+    findEdit_ = new QLineEdit(findBar_);
+    findEdit_->setObjectName(QStringLiteral("FindEdit"));
+    findEdit_->setClearButtonEnabled(true);
+    findLabel_->setBuddy(findEdit_);
+    findRow->addWidget(findLabel_);
+    findRow->addWidget(findEdit_, 1);
+    findBar_->hide();
+    outer->addWidget(findBar_);
+    connect(findEdit_, &QLineEdit::returnPressed, this, [this] { FindNext(findEdit_->text()); });
+    auto* closeFind = new QAction(findEdit_);
+    closeFind->setShortcut(Qt::Key_Escape);
+    closeFind->setShortcutContext(Qt::WidgetShortcut);
+    connect(closeFind, &QAction::triggered, findBar_, &QWidget::hide);
+    findEdit_->addAction(closeFind);
+
     // Pages.
     TabControl1 = new QTabWidget(central);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
@@ -220,7 +337,7 @@ void TForm1::BuildControls() {
     Memo1->setFont(JwReportFont());
     Memo1->setAcceptDrops(false);
     Memo1->viewport()->setAcceptDrops(false);
-    TabControl1->addTab(Memo1, QStringLiteral("ヘッダ"));
+    TabControl1->addTab(Memo1, QString());
 
     for (int g = 0; g < kGridCount; ++g) {
         auto* model = new JwGridModel(tables_, g, this);
@@ -230,7 +347,9 @@ void TForm1::BuildControls() {
         SetUpGridView(view);
         models_[g] = model;
         grids_[g] = view;
-        TabControl1->addTab(view, ToQ(JwTableSource::Caption(g)));
+        if (auto* csv = view->findChild<QAction*>(QStringLiteral("ExportCsv")))
+            connect(csv, &QAction::triggered, this, [this, g] { CsvClick(g); });
+        TabControl1->addTab(view, QString());
     }
     // The drawing itself, after the pages of tables and texts.
     drawingPage_ = new QWidget;
@@ -241,15 +360,12 @@ void TForm1::BuildControls() {
     auto* drawingBar = new QHBoxLayout;
     drawingBar->setContentsMargins(4, 2, 4, 2);
     drawingBar->setSpacing(4);
-    fitButton_ = new QPushButton(QStringLiteral("全体表示"), drawingPage_);
+    fitButton_ = new QPushButton(drawingPage_);
     fitButton_->setObjectName(QStringLiteral("FitButton"));
-    fitButton_->setToolTip(QStringLiteral("図面をページに合わせる（Home）"));
-    saveViewButton_ = new QPushButton(QStringLiteral("図を保存…"), drawingPage_);
+    saveViewButton_ = new QPushButton(drawingPage_);
     saveViewButton_->setObjectName(QStringLiteral("SaveViewButton"));
-    saveViewButton_->setToolTip(QStringLiteral("表示中の範囲を PNG・SVG・PDF で保存"));
-    dxfButton_ = new QPushButton(QStringLiteral("DXF出力…"), drawingPage_);
+    dxfButton_ = new QPushButton(drawingPage_);
     dxfButton_->setObjectName(QStringLiteral("DxfButton"));
-    dxfButton_->setToolTip(QStringLiteral("図面を DXF（2007）で書き出す"));
     drawingBar->addWidget(fitButton_);
     drawingBar->addWidget(saveViewButton_);
     drawingBar->addWidget(dxfButton_);
@@ -257,7 +373,7 @@ void TForm1::BuildControls() {
     drawingView_ = new JwDrawingView(drawingPage_);
     drawingRows->addLayout(drawingBar);
     drawingRows->addWidget(drawingView_, 1);
-    TabControl1->addTab(drawingPage_, QStringLiteral("図面"));
+    TabControl1->addTab(drawingPage_, QString());
 
     outer->addWidget(TabControl1, 1);
     setCentralWidget(central);
@@ -291,16 +407,202 @@ void TForm1::BuildControls() {
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     // Enter in the path opens the file named there; Ctrl+O and Ctrl+S are
     // "参照" and "保存".
-    connect(Edit1, &QLineEdit::returnPressed, this, [this] { OpenFromOutside(Edit1->text()); });
-    const std::pair<QKeySequence::StandardKey, void (TForm1::*)()> keys[] = {
-        {QKeySequence::Open, &TForm1::Button1Click}, {QKeySequence::Save, &TForm1::Button2Click}};
-    for (const auto& [key, command] : keys) {
-        auto* action = new QAction(this);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, command);
-        addAction(action);
+    connect(Edit1, &QLineEdit::returnPressed, this, [this] { OpenFromOutside(FieldPath()); });
+}
+
+void TForm1::BuildMenus() {
+    auto menu = [this](const char* name, const char* text, QMenu* parent = nullptr) {
+        QMenu* m = parent != nullptr ? parent->addMenu(QString()) : menuBar()->addMenu(QString());
+        m->setObjectName(QLatin1String(name));
+        actionTexts_.emplace_back(m->menuAction(), text);
+        return m;
+    };
+    auto action = [this](QMenu* m, const char* name, const char* text, QKeySequence key, auto slot) {
+        QAction* a = m->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(key);
+        // Also on the window, so that the key works whether the menu bar
+        // is shown or not.
+        if (!key.isEmpty()) addAction(a);
+        connect(a, &QAction::triggered, this, slot);
+        actionTexts_.emplace_back(a, text);
+        return a;
+    };
+    fileMenu_ = menu("FileMenu", QT_TR_NOOP("ファイル(&F)"));
+    action(fileMenu_, "ActionOpen", QT_TR_NOOP("開く(&O)…"), QKeySequence::Open, [this] { Button1Click(); });
+    recentMenu_ = menu("RecentMenu", QT_TR_NOOP("最近使ったファイル(&R)"), fileMenu_);
+    connect(recentMenu_, &QMenu::aboutToShow, this, &TForm1::FillRecentMenu);
+    fileMenu_->addSeparator();
+    action(fileMenu_, "ActionSave", QT_TR_NOOP("上書き保存(&S)"), QKeySequence::Save, [this] { SaveInPlace(); });
+    action(fileMenu_, "ActionSaveAs", QT_TR_NOOP("名前を付けて保存(&A)…"),
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { Button2Click(); });
+    fileMenu_->addSeparator();
+    action(fileMenu_, "ActionExportPicture", QT_TR_NOOP("図を保存(&I)…"), QKeySequence(), [this] {
+        if (drawingStale_) ShowDrawing();
+        SaveViewClick();
+    });
+    action(fileMenu_, "ActionExportDxf", QT_TR_NOOP("DXF出力(&D)…"), QKeySequence(), [this] { DxfClick(); });
+    action(fileMenu_, "ActionPrint", QT_TR_NOOP("印刷(&P)…"), QKeySequence::Print, [this] { PrintClick(); });
+    fileMenu_->addSeparator();
+    action(fileMenu_, "ActionQuit", QT_TR_NOOP("終了(&Q)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+
+    viewMenu_ = menu("ViewMenu", QT_TR_NOOP("表示(&V)"));
+    action(viewMenu_, "ActionFit", QT_TR_NOOP("全体表示(&F)"), QKeySequence(), [this] {
+        TabControl1->setCurrentWidget(drawingPage_);
+        drawingView_->FitToWindow();
+    });
+    action(viewMenu_, "ActionZoomWindow", QT_TR_NOOP("範囲を拡大(&Z)"), QKeySequence(), [this] {
+        TabControl1->setCurrentWidget(drawingPage_);
+        drawingView_->StartZoomWindow();
+    });
+    // The layer panel, docked at the left and hidden until asked for.
+    layerDock_ = new QDockWidget(this);
+    layerDock_->setObjectName(QStringLiteral("LayerPanel"));
+    layerTree_ = new QTreeWidget(layerDock_);
+    layerTree_->setObjectName(QStringLiteral("LayerTree"));
+    layerTree_->setHeaderHidden(true);
+    layerDock_->setWidget(layerTree_);
+    addDockWidget(Qt::LeftDockWidgetArea, layerDock_);
+    layerDock_->hide();
+    connect(layerTree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+        if (fillingLayers_) return;
+        const int layer = item->data(0, Qt::UserRole).toInt();
+        if (layer >= 0) {
+            ShowLayer(layer, item->checkState(0) == Qt::Checked);
+            return;
+        }
+        // A group's box ticks or unticks all its layers.
+        const bool on = item->checkState(0) == Qt::Checked;
+        fillingLayers_ = true;
+        for (int i = 0; i < item->childCount(); ++i) {
+            item->child(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+            layerShown_[static_cast<size_t>(item->child(i)->data(0, Qt::UserRole).toInt())] = on;
+        }
+        fillingLayers_ = false;
+        ShowLayer(-1, on);
+    });
+    QAction* layers = layerDock_->toggleViewAction();
+    layers->setObjectName(QStringLiteral("ActionLayers"));
+    viewMenu_->addAction(layers);  // named after the panel
+    action(viewMenu_, "ActionFind", QT_TR_NOOP("検索(&S)…"), QKeySequence::Find, [this] { StartFind(); });
+    viewMenu_->addSeparator();
+    languageMenu_ = menu("LanguageMenu", QT_TR_NOOP("言語(&L)"), viewMenu_);
+    auto* languages = new QActionGroup(this);
+    // Each language by its own name, the same in every language.
+    const std::pair<const char*, QString> names[] = {{"ja", QStringLiteral("日本語")},
+                                                     {"en", QStringLiteral("English")}};
+    for (const auto& [code, name] : names) {
+        QAction* a = languageMenu_->addAction(name);
+        a->setObjectName(QStringLiteral("Language_") + QLatin1String(code));
+        a->setCheckable(true);
+        a->setData(QLatin1String(code));
+        languages->addAction(a);
+        const QString language = QLatin1String(code);
+        connect(a, &QAction::triggered, this, [this, language] { ChooseLanguage(language); });
     }
+
+    helpMenu_ = menu("HelpMenu", QT_TR_NOOP("ヘルプ(&H)"));
+    action(helpMenu_, "ActionAbout", QT_TR_NOOP("バージョン情報(&A)…"), QKeySequence(), [this] {
+        dialogs_->ShowMessage(
+            this, tr("%1 %2\n\nJw_cad の図面（.jww）・図形（.jws）と旧形式のファイル（.jwc・.jwk）の中身を表示し、"
+                     "保存し直し、DXF・PNG・SVG・PDF に書き出します。\n\nQt %3")
+                      .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                           QString::fromLatin1(qVersion())));
+    });
+}
+
+void TForm1::Retranslate() {
+    Button1->setText(tr("参照"));
+    Button2->setText(tr("保存"));
+    Label1->setText(tr("バージョン："));
+    Label2->setText(tr("文字コード："));
+    TabControl1->setTabText(0, tr("ヘッダ"));
+    for (int g = 0; g < kGridCount; ++g) {
+        TabControl1->setTabText(1 + g, PageCaption(g));
+        models_[g]->Retranslate();
+        for (const char* name : {"FitColumns", "CopyCells", "ExportCsv"})
+            if (auto* a = grids_[g]->findChild<QAction*>(QLatin1String(name)))
+                a->setText(JwGridActionText(a->objectName()));
+    }
+    TabControl1->setTabText(1 + kGridCount, tr("図面"));
+    fitButton_->setText(tr("全体表示"));
+    fitButton_->setToolTip(tr("図面をページに合わせる（Home）"));
+    saveViewButton_->setText(tr("図を保存…"));
+    saveViewButton_->setToolTip(tr("表示中の範囲を PNG・SVG・PDF で保存"));
+    dxfButton_->setText(tr("DXF出力…"));
+    dxfButton_->setToolTip(tr("図面を DXF で書き出す（バージョン・空間などを選んで）"));
+    for (const auto& [a, text] : actionTexts_) a->setText(tr(text));
+    layerDock_->setWindowTitle(tr("レイヤ一覧"));
+    FillLayerPanel();
+    findLabel_->setText(tr("検索："));
+    findEdit_->setPlaceholderText(tr("表または報告の中の文字（Enter で次へ）"));
+    for (QAction* a : languageMenu_->actions()) a->setChecked(a->data().toString() == JwCurrentLanguage());
+    UpdateTitle();
+    // A longer language keeps every tab in view.
+    const int need = TabControl1->tabBar()->sizeHint().width() + 16;
+    if (isVisible() && !isMaximized() && !isFullScreen() && width() < need) resize(need, height());
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+    QMainWindow::changeEvent(event);
+}
+
+void TForm1::ChooseLanguage(const QString& language) {
+    if (!JwSetLanguage(language)) return;
+    QSettings().setValue(QLatin1String(kLanguageKey), language);
+    // Installing the translation posts the change; the window follows at once.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    Retranslate();
+}
+
+void TForm1::UpdateTitle() {
+    if (openedPath_.empty()) {
+        setWindowTitle(JwWindowCaption());
+        return;
+    }
+    const JwString name = FromNativePath(NativePath(openedPath_).filename());
+    setWindowTitle(tr("%1 - %2").arg(Shown(ToQ(name)), JwWindowCaption()));
+}
+
+JwString TForm1::FieldPath() const { return FileNameFromShown(FromQ(Edit1->text())); }
+
+void TForm1::SetFieldPath(const JwString& path) { Edit1->setText(ToQ(ShownFileName(path))); }
+
+QList<JwString> TForm1::RecentFiles() const {
+    QList<JwString> files;
+    for (const QVariant& v : QSettings().value(QLatin1String(kRecentKey)).toList()) {
+        const QByteArray bytes = v.toByteArray();
+        if (!bytes.isEmpty() && files.size() < kRecentFiles) files << FromBytes(bytes);
+    }
+    return files;
+}
+
+void TForm1::Remember(const JwString& path) {
+    QSettings settings;
+    const QByteArray bytes = NativeBytes(path);
+    QVariantList list{bytes};
+    for (const QVariant& v : settings.value(QLatin1String(kRecentKey)).toList())
+        if (v.toByteArray() != bytes && list.size() < kRecentFiles) list << v;
+    settings.setValue(QLatin1String(kRecentKey), list);
+    settings.setValue(QLatin1String(kFolderKey), NativeBytes(FileDir(path)));
+}
+
+void TForm1::FillRecentMenu() {
+    recentMenu_->clear();
+    const QList<JwString> files = RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const JwString path = files[i];
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(Shown(ToQ(path))));
+        a->setObjectName(QStringLiteral("Recent%1").arg(i));
+        connect(a, &QAction::triggered, this, [this, path] { OpenFromOutside(path); });
+    }
+    if (files.isEmpty()) recentMenu_->addAction(tr("（なし）"))->setEnabled(false);
+    recentMenu_->addSeparator();
+    QAction* clear = recentMenu_->addAction(tr("一覧を消去"));
+    clear->setObjectName(QStringLiteral("RecentClear"));
+    clear->setEnabled(!files.isEmpty());
+    connect(clear, &QAction::triggered, this, [] { QSettings().remove(QLatin1String(kRecentKey)); });
 }
 
 // ---- lifecycle ----
@@ -311,6 +613,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    QSettings().setValue(QLatin1String(kGeometryKey), saveGeometry());
     if (running_) FormClose();
     QMainWindow::closeEvent(event);
 }
@@ -364,8 +667,16 @@ void TForm1::ShowReport(const std::vector<JwString>& lines) {
 }
 
 // File names and reasons inside a message are shown with their control
-// characters escaped, as on the command line.
-void TForm1::SetMessage(const JwString& text) { LabelMess->setText(ToQ(FromUtf8(EscapeControls(ToUtf8(text))))); }
+// characters and bytes that are not UTF-8 escaped, as on the command line.
+void TForm1::SetMessage(const JwString& text) { SetMessage(ToQ(text)); }
+
+void TForm1::SetMessage(const QString& text) { LabelMess->setText(Shown(text)); }
+
+QString TForm1::FileMessage(JwFileKind kind, const char* drawing, const char* figure, const char* other,
+                            const JwString& path) const {
+    const char* text = kind == JwFileKind::Jww ? drawing : kind == JwFileKind::Jws ? figure : other;
+    return tr(text).arg(ToQ(path));
+}
 
 QString TForm1::StatusText() const { return LabelMess->text(); }
 
@@ -373,12 +684,17 @@ QString TForm1::StatusText() const { return LabelMess->text(); }
 
 void TForm1::Button1Click() {
     JwFileRequest request;
-    request.filters = {ToQ(kOpenFilterJww), ToQ(kOpenFilterJws)};
+    request.filters = {tr("すべての対応ファイル(*.jww *.jws *.jwc *.jwk *.JWW *.JWS *.JWC *.JWK)"),
+                       tr("Jw_cad 図面データ(*.jww)"), tr("Jw_cad 図形データ(*.jws)"),
+                       tr("Jw_cad 旧形式の図面データ(*.jwc)"), tr("Jw_cad 旧形式の図形データ(*.jwk)")};
     request.filterIndex = openFilterIndex_;
-    const JwString current = FromQ(Edit1->text());
+    const JwString current = FieldPath();
     if (!current.empty() && FileExistsEx(current)) {
         request.initialFolder = ToQ(FileDir(current));
         request.fileName = ToQ(FileNameOnly(current));
+    } else {
+        // The folder of the file opened or saved last, in this run or before.
+        request.initialFolder = ToQ(FromBytes(QSettings().value(QLatin1String(kFolderKey)).toByteArray()));
     }
     const std::optional<JwFileAnswer> answer = dialogs_->OpenFile(this, request);
     if (!answer) return;
@@ -386,47 +702,69 @@ void TForm1::Button1Click() {
     OpenChosenFile(answer->path, answer->filterIndex);
 }
 
+QString TForm1::OpenProblem(const JwString& path, JwFileKind kind) const {
+    if (!Exists(path)) return QStringLiteral("no such file");
+    if (!IsFile(path)) return QStringLiteral("not a file");
+    if (kind == JwFileKind::Unsupported) return QString::fromLatin1(kUnsupportedFileType);
+    return QString::fromStdString(SignatureProblem(kind, path));
+}
+
 bool TForm1::OpenChosenFile(const QString& chosen, int filterIndex) {
-    JwString path = FromQ(chosen);
-    if (FileExtLower(path).empty()) path += KindExtension(filterIndex == 1 ? JwFileKind::Jws : JwFileKind::Jww);
+    JwString path = DialogName(FromQ(chosen));
+    if (FileExtLower(path).empty())
+        path += KindExtension(
+            kOpenFilterKinds[std::clamp(filterIndex, 0, static_cast<int>(std::size(kOpenFilterKinds)) - 1)]);
     const JwFileKind kind = FileKindOf(path);
+    // A file that cannot be opened at all changes nothing but the status
+    // line: the file open before stays.
+    const QString problem = OpenProblem(path, kind);
+    if (!problem.isEmpty()) {
+        SetMessage(FileMessage(kind, QT_TR_NOOP("図面ファイル「%1」の読み込みに失敗しました（%2）"),
+                               QT_TR_NOOP("図形ファイル「%1」の読み込みに失敗しました（%2）"),
+                               QT_TR_NOOP("ファイル「%1」の読み込みに失敗しました（%2）"), path)
+                       .arg(problem));
+        return false;
+    }
     DisplayClear();
-    Edit1->setText(ToQ(path));
-    // Any file the system holds, also one whose name has control characters
-    // (shown escaped in the messages).
-    if (!QFileInfo(ToQ(path)).isFile() || !WindowKind(kind)) return false;
-    const bool ok = kind == JwFileKind::Jww ? JwwFileInput(path) : JwsFileInput(path);
+    SetFieldPath(path);
+    const bool ok = FileInput(kind, path);
+    openedPath_ = path;
+    Remember(path);
+    UpdateTitle();
     if (ok) {
         PresetLists(kind);
-        JwString text = FileWord(kind) + path + u"」を開きました」";
+        QString text =
+            FileMessage(kind, QT_TR_NOOP("図面ファイル「%1」を開きました」"),
+                        QT_TR_NOOP("図形ファイル「%1」を開きました」"), QT_TR_NOOP("ファイル「%1」を開きました"), path);
         // Bound images that could not be extracted are named.
-        for (const std::string& e : session_.LastRead.imageErrors) text += u"（" + FromUtf8(e) + u"）";
+        for (const std::string& e : session_.LastRead.imageErrors) text += tr("（%1）").arg(QString::fromStdString(e));
         SetMessage(text);
     } else {
-        SetMessage(FileWord(kind) + path + u"」の読み込みに失敗しました（" +
-                   FromUtf8(ReadFailureText(session_.LastRead)) + u"）");
+        // What was read is shown, and why the rest was not.
+        SetMessage(FileMessage(kind, QT_TR_NOOP("図面ファイル「%1」の読み込みに失敗しました（%2）"),
+                               QT_TR_NOOP("図形ファイル「%1」の読み込みに失敗しました（%2）"),
+                               QT_TR_NOOP("ファイル「%1」の読み込みに失敗しました（%2）"), path)
+                       .arg(QString::fromStdString(ReadFailureText(session_.LastRead))));
     }
     return ok;
 }
 
-bool TForm1::OpenFromOutside(const QString& path) {
-    const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-    const JwFileKind kind = FileKindOf(FromQ(absolute));
-    const bool ok = OpenChosenFile(absolute, kind == JwFileKind::Jws ? 1 : 0);
-    // What the open dialog would not have let through is said, as a failed
-    // open is.
-    const char* reason = nullptr;
-    if (!QFileInfo(absolute).isFile())
-        reason = QFileInfo(absolute).exists() ? "not a file" : "no such file";
-    else if (!WindowKind(kind))
-        reason = kUnsupportedFileType;
-    if (reason != nullptr)
-        SetMessage((WindowKind(kind) ? JwString(FileWord(kind)) : JwString(u"ファイル「")) + FromQ(absolute) +
-                   u"」の読み込みに失敗しました（" + FromUtf8(reason) + u"）");
-    return ok;
+bool TForm1::OpenFromOutside(const QString& path) { return OpenFromOutside(FromQ(path)); }
+
+bool TForm1::OpenFromOutside(const JwString& path) {
+    JwString absolute = path;
+    if (!path.empty()) {
+        std::error_code ec;
+        const fs::path full = fs::absolute(NativePath(path), ec).lexically_normal();
+        if (!ec) absolute = FromNativePath(full);
+    }
+    const JwFileKind kind = FileKindOf(absolute);
+    const int filter = kind == JwFileKind::Jws ? 2 : kind == JwFileKind::Jwc ? 3 : kind == JwFileKind::Jwk ? 4 : 1;
+    return OpenChosenFile(ToQ(absolute), filter);
 }
 
 void TForm1::PresetLists(JwFileKind kind) {
+    if (!WindowKind(kind)) return;
     const TJwEntities* model = kind == JwFileKind::Jww ? static_cast<const TJwEntities*>(session_.JWW1.get())
                                                        : static_cast<const TJwEntities*>(session_.JWS.get());
     if (model == nullptr) return;
@@ -445,12 +783,23 @@ bool TForm1::FileInput(JwFileKind kind, const JwString& FName) {
     const bool ok = session_.FileInput(kind, FName);
     openedKind_ = kind;
     ShowReport(FileReport(session_.LastRead, session_, FName));
+    // A legacy file has its report only.
     ChangeTables([this, kind] {
         if (kind == JwFileKind::Jww)
             tables_.SetJww(session_.JWW1.get());
-        else
+        else if (kind == JwFileKind::Jws)
             tables_.SetJws(session_.JWS.get());
     });
+    // The page shows the layers the drawing shows.
+    TJwwData figure;
+    const TJwwData* dwg = OpenedDrawing(figure);
+    for (int n = 0; n < 256; ++n) {
+        const size_t g = static_cast<size_t>(n / 16);
+        layerShown_[static_cast<size_t>(n)] =
+            dwg == nullptr || g >= dwg->EntLgrp.size() || static_cast<size_t>(n) >= dwg->EntLay.size() ||
+            JwLayerState(dwg->EntLgrp[g].anGLay, dwg->EntLay[static_cast<size_t>(n)].aanLay) != 3;
+    }
+    FillLayerPanel();
     drawingView_->Clear();
     drawingStale_ = true;
     if (TabControl1->currentWidget() == drawingPage_) ShowDrawing();
@@ -462,11 +811,13 @@ bool TForm1::FileInput(JwFileKind kind, const JwString& FName) {
 void TForm1::Button2Click() {
     LabelMess->clear();
     if (!WindowKind(openedKind_)) {
-        SetMessage(u"保存する図面がありません（先に「参照」で図面を開いてください）");
+        SetMessage(openedKind_ == JwFileKind::Unsupported
+                       ? tr("保存する図面がありません（先に「参照」で図面を開いてください）")
+                       : tr("旧形式のファイル（.jwc・.jwk）はここでは保存できません"));
         return;
     }
-    const JwString path = FromQ(Edit1->text());
-    if (path.empty() || !QFileInfo(ToQ(path)).isFile()) return;
+    const JwString path = FieldPath();
+    if (path.empty() || !IsFile(path)) return;
     const JwFileKind kind = FileKindOf(path);
     if (!WindowKind(kind)) return;
     const JwString ext = KindExtension(kind);
@@ -476,10 +827,10 @@ void TForm1::Button2Click() {
     request.fileName = ToQ(FileNameOnly(FileExtChange(path, u"")));
     request.defaultSuffix = ToQ(ext.substr(1));
     if (kind == JwFileKind::Jww) {
-        request.filters = {ToQ(kSaveFilterJww)};
+        request.filters = {tr("Jw_cad図面ファイル(*.jww)")};
         if (!session_.JWW1) return;
     } else {
-        request.filters = {ToQ(kSaveFilterJws)};
+        request.filters = {tr("Jw_cad図形ファイル(*.jws)")};
         if (!session_.JWS) return;
     }
     const std::optional<JwFileAnswer> answer = dialogs_->SaveFile(this, request);
@@ -492,14 +843,35 @@ void TForm1::Button2Click() {
     // A drawing is only ever saved under its own kind of extension.
     if (FileKindOf(out) != kind) return;
     if (!ConfirmLosses(kind)) {
-        SetMessage(u"保存を取りやめました");
+        SetMessage(tr("保存を取りやめました"));
         return;
     }
-    Edit1->setText(ToQ(out));
+    SetFieldPath(out);
     if (kind == JwFileKind::Jww) {
         JwwFileOutput(out);
     } else {
         JwsFileOutput(out);
+    }
+}
+
+void TForm1::SaveInPlace() {
+    LabelMess->clear();
+    if (!WindowKind(openedKind_)) {
+        SetMessage(openedKind_ == JwFileKind::Unsupported
+                       ? tr("保存する図面がありません（先に「参照」で図面を開いてください）")
+                       : tr("旧形式のファイル（.jwc・.jwk）はここでは保存できません"));
+        return;
+    }
+    if (FileKindOf(openedPath_) != openedKind_) return;
+    if (!ConfirmLosses(openedKind_)) {
+        SetMessage(tr("保存を取りやめました"));
+        return;
+    }
+    SetFieldPath(openedPath_);
+    if (openedKind_ == JwFileKind::Jww) {
+        JwwFileOutput(openedPath_);
+    } else {
+        JwsFileOutput(openedPath_);
     }
 }
 
@@ -514,15 +886,16 @@ QString TForm1::LossQuestion(JwFileKind kind) const {
     if (losses.empty() && unused == 0) return QString();
     QString text;
     if (!losses.empty()) {
-        text = QStringLiteral("バージョン %1・%2 で保存すると、次のものは保存されません。\n")
+        text = tr("バージョン %1・%2 で保存すると、次のものは保存されません。\n")
                    .arg(ComboBox1->currentText(), ComboBox2->currentText());
-        for (const JwSaveLoss& loss : losses) text += QStringLiteral("\n・") + ToQ(SaveLossTextJa(loss));
+        const bool japanese = JwCurrentLanguage() == QStringLiteral("ja");
+        for (const JwSaveLoss& loss : losses)
+            text += tr("\n・") + (japanese ? ToQ(SaveLossTextJa(loss)) : QString::fromStdString(SaveLossText(loss)));
         text += QStringLiteral("\n\n");
     }
     if (unused > 0)
-        text += QStringLiteral("どの挿入にも使われていないブロック定義が %1 個あります。そのまま保存されます。\n\n")
-                    .arg(unused);
-    text += QStringLiteral("保存しますか？");
+        text += tr("どの挿入にも使われていないブロック定義が %1 個あります。そのまま保存されます。\n\n").arg(unused);
+    text += tr("保存しますか？");
     return text;
 }
 
@@ -531,7 +904,7 @@ JwQuestionOption TForm1::PurgeOption(JwFileKind kind) const {
     // of the drawing's library.
     const int32_t unused = UnusedBlocks(kind);
     if (unused == 0) return {};
-    return {QStringLiteral("使われていないブロック定義 %1 個を削除する").arg(unused), false};
+    return {tr("使われていないブロック定義 %1 個を削除する").arg(unused), false};
 }
 
 int32_t TForm1::UnusedBlocks(JwFileKind kind) const {
@@ -569,14 +942,20 @@ void TForm1::FileOutput(Model& model, JwFileKind kind, const JwString& FName) {
     const bool saved = model.FileOut(FName, ver);
     model.PurgeUnusedBlocks = false;
     if (saved) {
-        JwString text = FileWord(kind) + FName + u"」を保存しました";
-        if (dropped > 0) text += u"（定義のないブロック挿入 " + FromUtf8(std::to_string(dropped)) + u" 個を除きました）";
-        if (purged > 0)
-            text += u"（使われていないブロック定義 " + FromUtf8(std::to_string(purged)) + u" 個を削除しました）";
+        QString text = (kind == JwFileKind::Jws ? TForm1::tr("図形ファイル「%1」を保存しました")
+                                                : TForm1::tr("図面ファイル「%1」を保存しました"))
+                           .arg(ToQ(FName));
+        if (dropped > 0) text += TForm1::tr("（定義のないブロック挿入 %1 個を除きました）").arg(dropped);
+        if (purged > 0) text += TForm1::tr("（使われていないブロック定義 %1 個を削除しました）").arg(purged);
         SetMessage(text);
+        openedPath_ = FName;
+        Remember(FName);
+        UpdateTitle();
     } else {
         // With the writer's reason, as a failed open shows the reader's.
-        SetMessage(FileWord(kind) + FName + u"」の保存に失敗しました（" + FromUtf8(model.LastError) + u"）");
+        SetMessage((kind == JwFileKind::Jws ? TForm1::tr("図形ファイル「%1」の保存に失敗しました（%2）")
+                                            : TForm1::tr("図面ファイル「%1」の保存に失敗しました（%2）"))
+                       .arg(ToQ(FName), QString::fromStdString(model.LastError)));
     }
 }
 
@@ -614,20 +993,80 @@ void TForm1::ShowDrawing() {
     }
     auto list = std::make_unique<TJwDisplayList>();
     const TJwDrawOptions options;
-    const TJwDrawReport report = dwg->GLDrawALL(*list, options);
+    TJwDrawReport report;
+    WithLayersShown(*dwg, layerShown_, [&] { report = dwg->GLDrawALL(*list, options); });
     // What the page cannot show is said, as the command line says it.
     auto count = [](uint64_t n) { return IntStr(static_cast<int32_t>(std::min<uint64_t>(n, INT32_MAX))); };
     if (report.entitiesLeftOut > 0)
-        SetMessage(u"図面の要素 " + count(report.entities) + u" 個のうち " + count(report.entitiesLeftOut) +
-                   u" 個は描いていません（ブロックが何重にも入れ子になり、描く量が図面の大きさに見合いません）");
+        SetMessage(tr("図面の要素 %1 個のうち %2 "
+                      "個は描いていません（ブロックが何重にも入れ子になり、描く量が図面の大きさに見合いません）")
+                       .arg(ToQ(count(report.entities)), ToQ(count(report.entitiesLeftOut))));
     else if (report.unusable > 0)
-        SetMessage(u"座標が数でない、または用紙から遠く離れた図形 " + count(report.unusable) + u" 個は描いていません");
+        SetMessage(
+            tr("座標が数でない、または用紙から遠く離れた図形 %1 個は描いていません").arg(ToQ(count(report.unusable))));
     const TJwBox paper = JwPaperBox(*dwg);
     TJwBox fit = paper;
     list->Finish();
     // A figure is small on its sheet: it is fitted by what it holds.
     if (openedKind_ == JwFileKind::Jws) fit = list->Extents();
-    drawingView_->SetDrawing(std::move(list), paper, fit, JwBackgroundArgb(options));
+    drawingView_->SetDrawing(std::move(list), paper, fit, JwBackgroundArgb(options), keepView_);
+}
+
+QWidget* TForm1::LayerPanel() const { return layerDock_; }
+
+bool TForm1::LayerShown(int layer) const {
+    return layer >= 0 && layer < 256 && layerShown_[static_cast<size_t>(layer)];
+}
+
+void TForm1::ShowLayer(int layer, bool shown) {
+    if (layer >= 0 && layer < 256) layerShown_[static_cast<size_t>(layer)] = shown;
+    if (layer >= 0) {
+        fillingLayers_ = true;
+        for (int g = 0; g < layerTree_->topLevelItemCount(); ++g) {
+            QTreeWidgetItem* group = layerTree_->topLevelItem(g);
+            for (int i = 0; i < group->childCount(); ++i)
+                if (group->child(i)->data(0, Qt::UserRole).toInt() == layer)
+                    group->child(i)->setCheckState(0, shown ? Qt::Checked : Qt::Unchecked);
+        }
+        fillingLayers_ = false;
+    }
+    drawingStale_ = true;
+    if (TabControl1->currentWidget() == drawingPage_) {
+        keepView_ = true;
+        ShowDrawing();
+        keepView_ = false;
+    }
+}
+
+void TForm1::FillLayerPanel() {
+    fillingLayers_ = true;
+    layerTree_->clear();
+    TJwwData figure;
+    const TJwwData* dwg = OpenedDrawing(figure);
+    for (int g = 0; g < 16; ++g) {
+        QString name;
+        if (dwg != nullptr && static_cast<size_t>(g) < dwg->EntLgrp.size())
+            name = ToQ(dwg->EntLgrp[static_cast<size_t>(g)].aStrGLayName);
+        auto* group = new QTreeWidgetItem(layerTree_,
+                                          {tr("グループ %1 %2").arg(QString::number(g, 16).toUpper(), name).trimmed()});
+        group->setData(0, Qt::UserRole, -1);
+        group->setFlags(group->flags() | Qt::ItemIsUserCheckable);
+        bool any = false;
+        for (int l = 0; l < 16; ++l) {
+            const int n = g * 16 + l;
+            QString layerName;
+            if (dwg != nullptr && static_cast<size_t>(n) < dwg->EntLay.size())
+                layerName = ToQ(dwg->EntLay[static_cast<size_t>(n)].aStrLayName);
+            auto* item = new QTreeWidgetItem(
+                group, {tr("レイヤ %1 %2").arg(QString::number(l, 16).toUpper(), layerName).trimmed()});
+            item->setData(0, Qt::UserRole, n);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, layerShown_[static_cast<size_t>(n)] ? Qt::Checked : Qt::Unchecked);
+            any = any || layerShown_[static_cast<size_t>(n)];
+        }
+        group->setCheckState(0, any ? Qt::Checked : Qt::Unchecked);
+    }
+    fillingLayers_ = false;
 }
 
 QString TForm1::CursorText() const { return cursorLabel_->text(); }
@@ -635,9 +1074,8 @@ QString TForm1::CursorText() const { return cursorLabel_->text(); }
 namespace {
 
 // The name of the file last opened with another extension, in its folder.
-JwFileRequest SaveRequestBeside(const QString& opened, const QString& ext, QStringList filters) {
+JwFileRequest SaveRequestBeside(const JwString& path, const QString& ext, QStringList filters) {
     JwFileRequest request;
-    const JwString path = FromQ(opened);
     request.initialFolder = ToQ(FileDir(path));
     request.fileName = ToQ(FileNameOnly(FileExtChange(path, FromQ(ext))));
     request.filters = std::move(filters);
@@ -650,12 +1088,12 @@ JwFileRequest SaveRequestBeside(const QString& opened, const QString& ext, QStri
 void TForm1::SaveViewClick() {
     LabelMess->clear();
     if (!drawingView_->HasDrawing()) {
-        SetMessage(u"保存する図がありません（先に「参照」で図面を開いてください）");
+        SetMessage(tr("保存する図がありません（先に「参照」で図面を開いてください）"));
         return;
     }
-    const std::optional<JwFileAnswer> answer = dialogs_->SaveFile(
-        this, SaveRequestBeside(Edit1->text(), QStringLiteral(".png"),
-                                {ToQ(kPictureFilterPng), ToQ(kPictureFilterSvg), ToQ(kPictureFilterPdf)}));
+    const std::optional<JwFileAnswer> answer =
+        dialogs_->SaveFile(this, SaveRequestBeside(FieldPath(), QStringLiteral(".png"),
+                                                   {tr("PNG 画像(*.png)"), tr("SVG 画像(*.svg)"), tr("PDF(*.pdf)")}));
     if (!answer) return;
     QString path = answer->path;
     JwPictureFormat format;
@@ -669,9 +1107,9 @@ void TForm1::SaveViewClick() {
 bool TForm1::SaveView(const QString& path) {
     TJwPictureRequest request;
     if (!drawingView_->HasDrawing() || !JwPictureFormatOf(path, request.format)) {
-        SetMessage(u"図「" + FromQ(path) + u"」の保存に失敗しました（" +
-                   (drawingView_->HasDrawing() ? JwString(u"拡張子は .png・.svg・.pdf のどれか") : JwString(u"図面がありません")) +
-                   u"）");
+        SetMessage(tr("図「%1」の保存に失敗しました（%2）")
+                       .arg(path, drawingView_->HasDrawing() ? tr("拡張子は .png・.svg・.pdf のどれか")
+                                                             : tr("図面がありません")));
         return false;
     }
     const TJwBox view = drawingView_->VisibleBox();
@@ -690,24 +1128,31 @@ bool TForm1::SaveView(const QString& path) {
         const TJwwData* dwg = OpenedDrawing(figure);
         request.draw.look = TJwLook::Print;
         request.draw.area = view;
-        const TJwDrawPlan plan(*dwg, request.draw);
-        ok = JwRenderFile([&plan](TJwCanvas& c) { plan.Draw(c); }, view, request, path, error);
+        WithLayersShown(*dwg, layerShown_, [&] {
+            const TJwDrawPlan plan(*dwg, request.draw);
+            ok = JwRenderFile([&plan](TJwCanvas& c) { plan.Draw(c); }, view, request, path, error);
+        });
     }
     if (ok)
-        SetMessage(u"図「" + FromQ(path) + u"」を保存しました");
+        SetMessage(tr("図「%1」を保存しました").arg(path));
     else
-        SetMessage(u"図「" + FromQ(path) + u"」の保存に失敗しました（" + FromUtf8(error) + u"）");
+        SetMessage(tr("図「%1」の保存に失敗しました（%2）").arg(path, QString::fromStdString(error)));
     return ok;
 }
 
 void TForm1::DxfClick() {
     LabelMess->clear();
     if (!WindowKind(openedKind_)) {
-        SetMessage(u"書き出す図面がありません（先に「参照」で図面を開いてください）");
+        SetMessage(tr("書き出す図面がありません（先に「参照」で図面を開いてください）"));
         return;
     }
+    JwDxfChoice choice = dxfChoice_;
+    if (!dialogs_->DxfOptions(this, choice)) return;
+    dxfChoice_ = choice;
+    QSettings settings;
+    JwSaveDxfChoice(settings, choice);
     const std::optional<JwFileAnswer> answer =
-        dialogs_->SaveFile(this, SaveRequestBeside(Edit1->text(), QStringLiteral(".dxf"), {ToQ(kDxfFilter)}));
+        dialogs_->SaveFile(this, SaveRequestBeside(FieldPath(), QStringLiteral(".dxf"), {tr("DXF ファイル(*.dxf)")}));
     if (!answer) return;
     QString path = answer->path;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".dxf");
@@ -719,12 +1164,133 @@ bool TForm1::ExportDxf(const QString& path) {
     TJwwData* dwg = OpenedDrawing(figure);
     if (dwg == nullptr) return false;
     const JwString out = FromQ(path);
-    const bool ok = DxfExport(*dwg, out, kDxf2007, DxfDefaultExport(*dwg));
+    // The export with the dialog's choices, in this one place.
+    const bool ok = DxfExport(*dwg, out, dxfChoice_.release, JwDxfSettings(dxfChoice_, *dwg));
     if (ok)
-        SetMessage(u"DXFファイル「" + out + u"」を書き出しました");
+        SetMessage(tr("DXFファイル「%1」を書き出しました").arg(path));
     else
-        SetMessage(u"DXFファイル「" + out + u"」の書き出しに失敗しました（" + FromUtf8(dwg->LastError) + u"）");
+        SetMessage(
+            tr("DXFファイル「%1」の書き出しに失敗しました（%2）").arg(path, QString::fromStdString(dwg->LastError)));
     return ok;
+}
+
+// ---- find ----
+
+void TForm1::StartFind() {
+    findBar_->show();
+    findEdit_->setFocus();
+    findEdit_->selectAll();
+}
+
+bool TForm1::FindNext(const QString& text) {
+    if (text.isEmpty()) return false;
+    if (TabControl1->currentWidget() == drawingPage_) TabControl1->setCurrentIndex(1 + kGridMoji);
+    QWidget* page = TabControl1->currentWidget();
+    bool found = false;
+    if (page == Memo1) {
+        found = Memo1->find(text);
+        if (!found) {
+            Memo1->moveCursor(QTextCursor::Start);
+            found = Memo1->find(text);
+        }
+    } else if (auto* view = qobject_cast<QTableView*>(page)) {
+        const QAbstractItemModel* m = view->model();
+        const int rows = m->rowCount(), columns = m->columnCount();
+        const QModelIndex current = view->currentIndex();
+        const qint64 cells = qint64(rows) * columns;
+        const qint64 start = current.isValid() ? qint64(current.row()) * columns + current.column() + 1 : 0;
+        for (qint64 k = 0; k < cells && !found; ++k) {
+            const qint64 at = (start + k) % cells;
+            const QModelIndex i = m->index(static_cast<int>(at / columns), static_cast<int>(at % columns));
+            if (!m->data(i).toString().contains(text, Qt::CaseInsensitive)) continue;
+            view->setCurrentIndex(i);
+            view->scrollTo(i);
+            found = true;
+        }
+    }
+    if (found)
+        LabelMess->clear();
+    else
+        SetMessage(tr("「%1」は見つかりません").arg(text));
+    return found;
+}
+
+// ---- tables as CSV ----
+
+void TForm1::CsvClick(int grid) {
+    LabelMess->clear();
+    JwString base = openedPath_.empty() ? JwString(u"zumenscope.csv") : openedPath_;
+    base = FileExtChange(base, u"") + u"-" + FromQ(PageCaption(grid)) + u".csv";
+    JwFileRequest request = SaveRequestBeside(base, QStringLiteral(".csv"), {tr("CSV ファイル(*.csv)")});
+    if (openedPath_.empty()) request.initialFolder.clear();
+    const std::optional<JwFileAnswer> answer = dialogs_->SaveFile(this, request);
+    if (!answer) return;
+    QString path = answer->path;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+    ExportCsv(grid, path);
+}
+
+bool TForm1::ExportCsv(int grid, const QString& path) {
+    if (grid < 0 || grid >= kGridCount) return false;
+    const std::string csv = JwTableCsv(*models_[grid]);
+    try {
+        AtomicFileSink sink(FromQ(path));
+        sink.Write(reinterpret_cast<const uint8_t*>(csv.data()), csv.size());
+        sink.Commit();
+    } catch (const JwIOError& e) {
+        SetMessage(tr("表「%1」の CSV「%2」を保存できませんでした（%3）")
+                       .arg(PageCaption(grid), path, QString::fromStdString(e.what())));
+        return false;
+    }
+    SetMessage(tr("表「%1」を CSV「%2」に保存しました").arg(PageCaption(grid), path));
+    return true;
+}
+
+// ---- printing ----
+
+void TForm1::PrintClick() {
+    LabelMess->clear();
+    if (!WindowKind(openedKind_)) {
+        SetMessage(tr("印刷する図面がありません（先に「参照」で図面を開いてください）"));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    TJwwData figure;
+    if (const TJwwData* dwg = OpenedDrawing(figure)) {
+        const TJwBox paper = JwPaperBox(*dwg);
+        printer.setPageOrientation(paper.x2 - paper.x1 > paper.y2 - paper.y1 ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
+    }
+    if (!dialogs_->SetUpPrinter(this, printer)) return;
+    if (PrintDrawing(printer))
+        SetMessage(tr("図面を印刷しました"));
+    else
+        SetMessage(tr("印刷に失敗しました"));
+}
+
+bool TForm1::PrintDrawing(QPrinter& printer) {
+    TJwwData figure;
+    const TJwwData* dwg = OpenedDrawing(figure);
+    if (dwg == nullptr) return false;
+    const TJwBox paper = JwPaperBox(*dwg);
+    const double pw = paper.x2 - paper.x1, ph = paper.y2 - paper.y1;
+    if (!(pw > 0 && ph > 0)) return false;
+    QPainter p;
+    if (!p.begin(&printer)) return false;
+    // The paper fitted to the printable page and centred on it, as the
+    // drawing prints.
+    const QRect page = p.viewport();
+    const double s = std::min(page.width() / pw, page.height() / ph);
+    const double dx = page.x() + (page.width() - pw * s) / 2, dy = page.y() + (page.height() - ph * s) / 2;
+    TJwDrawOptions options;
+    options.look = TJwLook::Print;
+    WithLayersShown(*dwg, layerShown_, [&] {
+        const TJwDrawPlan plan(*dwg, options);
+        TJwImageStore images;
+        TJwQtCanvas canvas(p, QTransform(s, 0, 0, -s, dx - paper.x1 * s, dy + paper.y2 * s), 0, &images);
+        plan.Draw(canvas);
+    });
+    return p.end();
 }
 
 // ---- drag and drop ----
@@ -733,7 +1299,7 @@ bool TForm1::ExportDxf(const QString& path) {
 void TForm1::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    if (!DroppedFile(event->mimeData()).isEmpty()) {
+    if (!DroppedFile(event->mimeData()).empty()) {
         event->acceptProposedAction();
     } else {
         event->ignore();
@@ -741,8 +1307,8 @@ void TForm1::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const QString path = DroppedFile(event->mimeData());
-    if (path.isEmpty()) {
+    const JwString path = DroppedFile(event->mimeData());
+    if (path.empty()) {
         event->ignore();
         return;
     }

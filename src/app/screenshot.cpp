@@ -1,13 +1,18 @@
 #include "screenshot.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
 
 #include "dialogs.h"
 #include "drawing_view.h"
+#include "dxf_choice.h"
 #include "main_window.h"
 #include "viewer/table_views.h"
 
@@ -37,6 +42,26 @@ bool SaveScreenshots(TForm1& form, const QString& folder) {
         const QPixmap picture = form.grab();
         ok = picture.save(dir.filePath(QString::fromLatin1(shot.file)), "PNG") && ok;
     }
+    // The File menu open over the drawing page, and the DXF export's dialog.
+    auto* file = form.findChild<QMenu*>(QStringLiteral("FileMenu"));
+    if (file != nullptr) {
+        const QRect entry = form.menuBar()->actionGeometry(file->menuAction());
+        file->popup(form.menuBar()->mapToGlobal(entry.bottomLeft()));
+        QCoreApplication::processEvents();
+        QPixmap picture = form.grab();
+        {
+            QPainter p(&picture);
+            p.drawPixmap(file->pos() - form.mapToGlobal(QPoint(0, 0)), file->grab());
+        }
+        file->hide();
+        ok = picture.save(dir.filePath(QStringLiteral("menu.png")), "PNG") && ok;
+    }
+    const std::unique_ptr<QDialog> dxf = JwDxfDialog(&form, form.DxfChoice());
+    dxf->show();
+    QCoreApplication::processEvents();
+    ok = dxf->grab().save(dir.filePath(QStringLiteral("dxf-dialog.png")), "PNG") && ok;
+    dxf->hide();
+
     // The question a save would ask, when it would ask one.
     const JwFileKind kind = form.OpenedKind();
     const QString question = form.LossQuestion(kind);

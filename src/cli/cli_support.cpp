@@ -13,7 +13,7 @@
 
 namespace jw::cli {
 
-JwString PathText(std::string_view path) { return FromUtf8(path); }
+JwString PathText(std::string_view path) { return FromNativeBytes(path); }
 
 std::optional<std::string> FileProblem(std::string_view path) {
     std::error_code ec;
@@ -196,7 +196,7 @@ void ProgressLine::Show(size_t index, std::string_view path) {
     const std::string head = "[" + std::to_string(index) + "/" + std::to_string(total_) + "] ";
     const std::filesystem::path p{std::string(path)};
     const int room = io_.columns - 1 - static_cast<int>(head.size());
-    const std::string name = room > 0 ? FitColumns(FromUtf8(p.filename().string()), room) : std::string();
+    const std::string name = room > 0 ? FitColumns(FromNativePath(p.filename()), room) : std::string();
     io_.out.flush();
     // Carriage return, the text, then erase the rest of the old line.
     io_.err << '\r' << head << name << "\x1b[K";

@@ -14,6 +14,7 @@
 #include "job_runner.h"
 #include "report/file_report.h"
 #include "report/layout_summary.h"
+#include "support/text_encoding.h"
 
 namespace jw::cli {
 
@@ -71,7 +72,8 @@ FileInfo ReadForInfo(std::string_view path, bool json) {
             for (auto& [key, value] : more.items()) info.summary[key] = std::move(value);
         }
     } else {
-        info.report = FileReport(read, models, name);
+        // A name that is not UTF-8 is reported with those bytes escaped.
+        info.report = FileReport(read, models, ShownFileName(name));
         if (layout) {
             std::vector<JwString> lines = LayoutReportLines(*layout);
             info.report.insert(info.report.end(), lines.begin(), lines.end());
@@ -82,7 +84,8 @@ FileInfo ReadForInfo(std::string_view path, bool json) {
 
 std::string JsonLine(std::string_view path, const FileInfo& info) {
     nlohmann::ordered_json j;
-    j["file"] = std::string(path);
+    // A name that is not UTF-8 with those bytes escaped ("\\x93").
+    j["file"] = ToUtf8(ShownFileName(PathText(path)));
     j["ok"] = info.ok;
     j["error"] = info.ok ? nlohmann::ordered_json() : nlohmann::ordered_json(info.error);
     j["detail"] = info.detail.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(info.detail);
@@ -94,7 +97,7 @@ std::string JsonLine(std::string_view path, const FileInfo& info) {
     } else {
         j["format"] = nullptr;
     }
-    // Names from the command line need not be valid UTF-8: replace, never throw.
+    // Texts of the drawing need not be valid: replace, never throw.
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

@@ -172,7 +172,7 @@ bool RenderOne(const TJwPictureRequest& request, RenderPage page, const std::str
             const std::lock_guard lock(reported);
             report = std::move(r);
         },
-        frame, request, QString::fromStdString(out.string()), error);
+        frame, request, QString::fromStdU16String(FromNativePath(out)), error);
     if (ok) {
         Warn(report, warnings);
         if (report.drawn == 0 && page == RenderPage::Paper && DrawsAnything(dwg, request.draw))

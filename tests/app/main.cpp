@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -22,6 +25,14 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     gDefaultHandler = qInstallMessageHandler(QuietHandler);
     QApplication app(argc, argv);
+    // The window keeps its settings (geometry, recent files, language) in a
+    // folder of this run, never in the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("zumenscope-test"));
+    QCoreApplication::setApplicationName(QStringLiteral("test_app"));
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -163,6 +163,8 @@ TEST_F(WindowTest, JwsAfterJwwLeavesNoJwwValues) {
     for (int g : {kGridEnko, kGridMoji, kGridSunpo, kGridSolid, kGridBlock}) EXPECT_EQ(Grid(g)->rowCount(), 0);
 }
 
+// A file that is not a drawing at all changes nothing but the status line;
+// a drawing that reads only in part shows what was read and says why.
 TEST_F(WindowTest, FailedReadSaysSoAndShowsWhatWasRead) {
     ZS_NEED_SAMPLES();
     const QString path = WorkPath("x.jww");
@@ -172,21 +174,41 @@ TEST_F(WindowTest, FailedReadSaysSoAndShowsWhatWasRead) {
         f.write("This is a text file, not a drawing.\r\n");
     }
     Open(Sample("jww600-points-texts.jww"));
+    const QString report = Memo();
+    const int lines = Grid(kGridLine)->rowCount();
     Open(path);
+    EXPECT_EQ(Message(), QStringLiteral("図面ファイル「") + path +
+                             QStringLiteral("」の読み込みに失敗しました（not a JWW drawing）"));
+    EXPECT_EQ(Memo(), report);
+    EXPECT_EQ(Grid(kGridLine)->rowCount(), lines);
+    EXPECT_EQ(Edit(), Sample("jww600-points-texts.jww"));
+
+    // The first two thirds of the drawing.
+    QFile sample(Sample("jww600-points-texts.jww"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sample.readAll();
+    const QString cut = WorkPath("cut.jww");
+    {
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(bytes.size() * 2 / 3));
+    }
+    Open(cut);
     // The reader's message, then where and what it met.
     const std::string error = form->Session().JWW1->LastError + ": " + form->Session().JWW1->LastErrorDetail;
-    EXPECT_EQ(error, "JWW-Header Error: header at byte 0x0: the file does not begin with the signature \"JwwData.\"");
-    EXPECT_EQ(Message(), QStringLiteral("図面ファイル「") + path + QStringLiteral("」の読み込みに失敗しました（") +
+    EXPECT_EQ(form->Session().JWW1->LastError, "File I/O Error");
+    EXPECT_EQ(Message(), QStringLiteral("図面ファイル「") + cut + QStringLiteral("」の読み込みに失敗しました（") +
                              QString::fromStdString(error) + QStringLiteral("）"));
-    EXPECT_TRUE(Memo().startsWith(QStringLiteral("ファイル名：") + path + QLatin1Char('\n')));
-    EXPECT_EQ(Grid(kGridLine)->rowCount(), 0);
+    EXPECT_TRUE(Memo().startsWith(QStringLiteral("ファイル名：") + cut + QLatin1Char('\n')));
+    EXPECT_GT(Grid(kGridLine)->rowCount(), 0);
+    EXPECT_EQ(Edit(), cut);
 }
 
 TEST_F(WindowTest, ExtensionRulesAndCancel) {
     ZS_NEED_SAMPLES();
     // A name typed without extension while the second filter is selected.
     ASSERT_TRUE(QFile::copy(Sample("jws351-blocks.jws"), WorkPath("fig.jws")));
-    Open(WorkPath("fig"), 1);
+    Open(WorkPath("fig"), 2);
     EXPECT_EQ(Edit(), WorkPath("fig.jws"));
     EXPECT_EQ(Message(), Opened(u"図形ファイル「", WorkPath("fig.jws")));
     const QString report = Memo();
@@ -198,21 +220,32 @@ TEST_F(WindowTest, ExtensionRulesAndCancel) {
     const JwFileRequest& req = dialogs.openRequests.back();
     EXPECT_EQ(req.initialFolder, workDir.path() + QLatin1Char('/'));
     EXPECT_EQ(req.fileName, QStringLiteral("fig.jws"));
-    EXPECT_EQ(req.filterIndex, 1);
-    EXPECT_EQ(req.filters, (QStringList{QStringLiteral("Jw_cad 図面データ(*.jww)"),
-                                       QStringLiteral("Jw_cad 図形データ(*.jws)")}));
+    EXPECT_EQ(req.filterIndex, 2);
+    // Every kind the window reads first, then each kind.
+    EXPECT_EQ(req.filters,
+              (QStringList{QStringLiteral("すべての対応ファイル(*.jww *.jws *.jwc *.jwk *.JWW *.JWS *.JWC *.JWK)"),
+                           QStringLiteral("Jw_cad 図面データ(*.jww)"), QStringLiteral("Jw_cad 図形データ(*.jws)"),
+                           QStringLiteral("Jw_cad 旧形式の図面データ(*.jwc)"),
+                           QStringLiteral("Jw_cad 旧形式の図形データ(*.jwk)")}));
     EXPECT_EQ(Memo(), report);
     EXPECT_EQ(Edit(), WorkPath("fig.jws"));
 
-    // A missing file, and an existing file of another kind: the views are
-    // cleared and nothing is said.
-    for (const char* name : {"missing.jww", "notes.txt"}) {
+    // A missing file, and an existing file of another kind: the figure open
+    // stays, and the status line says why.
+    const int blocks = Grid(kGridBlock)->rowCount();
+    const struct {
+        const char* name;
+        const char* message;
+    } slips[] = {{"missing.jww", "図面ファイル「%1」の読み込みに失敗しました（no such file）"},
+                 {"notes.txt", "ファイル「%1」の読み込みに失敗しました（unsupported file type）"}};
+    for (const auto& slip : slips) {
         QFile(WorkPath("notes.txt")).open(QIODevice::WriteOnly);
-        Open(WorkPath(name));
-        EXPECT_EQ(Edit(), WorkPath(name));
-        EXPECT_EQ(Message(), QString());
-        EXPECT_EQ(Memo(), QString());
-        EXPECT_EQ(Grid(kGridLine)->rowCount(), 0);
+        Open(WorkPath(slip.name));
+        EXPECT_EQ(Edit(), WorkPath("fig.jws"));
+        EXPECT_EQ(Message(), QString::fromUtf8(slip.message).arg(WorkPath(slip.name)));
+        EXPECT_EQ(Memo(), report);
+        EXPECT_EQ(Grid(kGridBlock)->rowCount(), blocks);
+        EXPECT_EQ(form->OpenedKind(), JwFileKind::Jws);
     }
 }
 
@@ -257,19 +290,21 @@ TEST_F(WindowTest, ProgramOpensFileFromCommandLine) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(ZS_BINARY_DIR "/src/app/zumenscope"),
-                  {QStringLiteral("--screenshot"), shots, Sample("jww600-points-texts.jww")});
+                  {QStringLiteral("--lang"), QStringLiteral("ja"), QStringLiteral("--screenshot"), shots,
+                   Sample("jww600-points-texts.jww")});
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 0);
     for (const char* name : {"header.png", "line.png", "color.png"}) {
         const QImage image(QDir(shots).filePath(QString::fromLatin1(name)));
-        EXPECT_EQ(image.size(), QSize(597, 400)) << name;
+        EXPECT_GE(image.width(), 1024) << name;
     }
 
     // A file it cannot open: a message and status 1, no pictures.
     const QString none = WorkPath("none");
     program.setProcessChannelMode(QProcess::SeparateChannels);
     program.start(QStringLiteral(ZS_BINARY_DIR "/src/app/zumenscope"),
-                  {QStringLiteral("--screenshot"), none, WorkPath("missing.jww")});
+                  {QStringLiteral("--lang"), QStringLiteral("ja"), QStringLiteral("--screenshot"), none,
+                   WorkPath("missing.jww")});
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError())

@@ -220,8 +220,10 @@ TEST_F(WindowTest, ColumnsFitOnRequest) {
     EXPECT_LT(header->sectionSize(0), 100);
     EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
 
-    QAction* fit = header->findChild<QAction*>(QStringLiteral("FitColumns"));
+    QAction* fit = view->findChild<QAction*>(QStringLiteral("FitColumns"));
     ASSERT_NE(fit, nullptr);
+    EXPECT_TRUE(header->actions().contains(fit));
+    EXPECT_TRUE(view->actions().contains(fit));
     EXPECT_EQ(fit->text(), FitColumnsCaption());
     EXPECT_EQ(header->contextMenuPolicy(), Qt::ActionsContextMenu);
     fit->trigger();

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -22,6 +23,7 @@
 
 #include "common/samples.h"
 #include "dialogs.h"
+#include "dxf_choice.h"
 #include "main_window.h"
 #include "qt_text.h"
 
@@ -42,6 +44,10 @@ public:
     std::vector<QString> questions;
     std::deque<bool> optionAnswers;  // the check box under a question; an empty queue leaves it
     std::vector<QString> options;    // the check boxes' texts, in order
+    std::deque<JwDxfChoice> dxfAnswers;  // the DXF dialog; an empty queue keeps the choice shown
+    std::vector<JwDxfChoice> dxfShown;   // the choices it was opened with
+    bool dxfCancel = false;
+    QString printTo;  // the print dialog prints into this PDF; empty: cancelled
 
     std::optional<JwFileAnswer> OpenFile(QWidget*, const JwFileRequest& request) override {
         openRequests.push_back(request);
@@ -65,6 +71,22 @@ public:
         const bool yes = askAnswers.front();
         askAnswers.pop_front();
         return yes;
+    }
+
+    bool DxfOptions(QWidget*, JwDxfChoice& choice) override {
+        dxfShown.push_back(choice);
+        if (dxfCancel) return false;
+        if (!dxfAnswers.empty()) {
+            choice = dxfAnswers.front();
+            dxfAnswers.pop_front();
+        }
+        return true;
+    }
+    bool SetUpPrinter(QWidget*, QPrinter& printer) override {
+        if (printTo.isEmpty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        return true;
     }
 
 private:

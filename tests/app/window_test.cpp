@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QStatusBar>
+#include <QTabBar>
 
 #include "window_fixture.h"
 
@@ -12,7 +14,9 @@ namespace {
 
 TEST_F(WindowTest, ControlsTextsAndOrder) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ＳＣＯＰＥ　テスト16"));
-    EXPECT_EQ(form->size(), QSize(597, 400));
+    // Large enough for every page's tab (no scroll arrows), the drawing's too.
+    auto* bar = Find<QTabWidget>("TabControl1")->tabBar();
+    EXPECT_GE(bar->width(), bar->sizeHint().width());
 
     auto* panel = Find<QWidget>("Panel1");
     auto* edit = Find<QLineEdit>("Edit1");
@@ -36,10 +40,10 @@ TEST_F(WindowTest, ControlsTextsAndOrder) {
     EXPECT_EQ(label1->text(), QStringLiteral("バージョン："));
     EXPECT_EQ(label2->text(), QStringLiteral("文字コード："));
 
-    // Command row: the panel at the top, "参照" right of the path, "保存" below
-    // it, then version and encoding each after its label.
+    // Command row: the panel at the top under the menu bar, "参照" right of
+    // the path, "保存" below it, then version and encoding each after its label.
     EXPECT_EQ(panel->height(), 57);
-    EXPECT_EQ(panel->mapTo(form.get(), QPoint(0, 0)).y(), 0);
+    EXPECT_EQ(panel->mapTo(form.get(), QPoint(0, 0)).y(), form->menuBar()->height());
     EXPECT_EQ(edit->width(), 417);
     for (QWidget* w : std::initializer_list<QWidget*>{edit, open, save, label1, versions, label2, encodings})
         EXPECT_EQ(w->parentWidget(), panel);

@@ -1284,3 +1284,48 @@ TEST(CliInfo, LayoutOfSamples) {
     r = RunCli({"info", Sample("jws351-blocks.jws")});
     EXPECT_TRUE(r.out.ends_with("\n用紙・レイヤグループ・図面範囲：なし（図形ファイル）\n")) << r.out;
 }
+
+// Every command takes a file whose name is not UTF-8 (Shift-JIS bytes, as
+// archives made on Windows leave them): the bytes reach the file system as
+// they are, outputs beside it keep them, and messages and reports show them
+// escaped.
+TEST_F(CliTest, NamesThatAreNotUtf8) {
+    const std::string stem = (dir_ / "\x90\x7D\x96\xCA").string();  // "図面" in Shift-JIS
+    const std::string in = stem + ".jww";
+    {
+        jw::TJwwData jw;
+        jw.DataDefaultSet();
+        ASSERT_TRUE(jw.AddEntPre());
+        jw.AddEntLine(0, 0, 0, 2, 1, 0, 0, 0.0, 0.0, 100.0, 50.0);
+        ASSERT_TRUE(jw.AddEntPost());
+        ASSERT_TRUE(jw.FileOut(jw::FromNativeBytes(in), 700));
+    }
+    ASSERT_TRUE(fs::is_regular_file(fs::path(in)));
+    const std::string shown = (dir_ / "\\x90}\\x96\\xCA.jww").string();
+
+    CliResult r = RunCli({"info", in});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("ファイル名：" + shown + "\n"), std::string::npos) << r.out;
+    r = RunCli({"info", "--json", in});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(JsonLines(r.out).at(0)["file"], shown);
+
+    const std::string out = (dir_ / "\x83\x65.jww").string();
+    r = RunCli({"convert", in, out, "--version", "6.00"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    jw::TJwwData back;
+    ASSERT_TRUE(back.FileIn(jw::FromNativeBytes(out)));
+    EXPECT_EQ(back.Enthd.jwVer, 600);
+
+    r = RunCli({"dxf", in});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(fs::path(stem + ".dxf")));
+    r = RunCli({"render", in, "--dpi", "20"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(fs::path(stem + ".png")));
+
+    // A name that names nothing is shown escaped.
+    r = RunCli({"info", stem + ".jws"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("\\x90}\\x96\\xCA.jws: no such file"), std::string::npos) << r.err;
+}

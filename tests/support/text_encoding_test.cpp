@@ -213,3 +213,41 @@ TEST(EscapeControls, OnlyWhatCouldActOnATerminal) {
 
 }  // namespace
 }  // namespace jw
+
+namespace jw {
+namespace {
+
+// File names: any bytes go through text and back unchanged; valid UTF-8 is
+// decoded as usual; the kept bytes show as "\x93" and read back from there.
+TEST(NativeBytes, EveryNameRoundTrips) {
+    const std::string cases[] = {
+        "plain.jww",
+        "図面.jww",
+        "\x90\x7D\x96\xCA.jww",
+        "\xFF\xFE",
+        "\xED\xA0\x80",  // an encoded surrogate
+        "\xF0\x90\x80\x80 \x80",
+        "a\xC3",
+        std::string("\x00\x01", 2),
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(ToNativeBytes(FromNativeBytes(bytes)), bytes);
+        EXPECT_EQ(FileNameFromShown(ShownFileName(FromNativeBytes(bytes))), FromNativeBytes(bytes));
+    }
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const std::string bytes{static_cast<char>(a), static_cast<char>(b)};
+            ASSERT_EQ(ToNativeBytes(FromNativeBytes(bytes)), bytes) << a << " " << b;
+        }
+    EXPECT_EQ(FromNativeBytes("図面.jww"), u"図面.jww");
+    EXPECT_EQ(FromNativeBytes("\x90\x7D"), JwString(u"\xDC90}"));
+    EXPECT_EQ(ShownFileName(FromNativeBytes("/a/\x90\x7D\x96\xCA.jww")), u"/a/\\x90}\\x96\\xCA.jww");
+    EXPECT_EQ(ToNativeBytes(FileNameFromShown(u"/a/\\x90}\\x96\\xca.jww")), "/a/\x90}\x96\xCA.jww");
+    // Escapes of ASCII bytes are left as written; a pair stays a pair.
+    EXPECT_EQ(FileNameFromShown(u"a\\x41\\x8"), u"a\\x41\\x8");
+    EXPECT_EQ(ToNativeBytes(u"\U00010080"), "\xF0\x90\x82\x80");
+}
+
+}  // namespace
+}  // namespace jw

@@ -122,10 +122,10 @@ fs::path NativePath(std::u16string_view path) {
     JwString s(path);
     for (char16_t& c : s)
         if (c == u'\\') c = u'/';
-    return fs::path(ToUtf8(s));
+    return fs::path(ToNativeBytes(s));
 }
 
-JwString FromNativePath(const fs::path& p) { return FromUtf8(p.native()); }
+JwString FromNativePath(const fs::path& p) { return FromNativeBytes(p.native()); }
 
 bool FileExistsEx(std::u16string_view path) {
     if (!Usable(path)) return false;

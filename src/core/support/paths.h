@@ -29,7 +29,8 @@ JwString FileExtChange(std::u16string_view path, std::u16string_view ext);
 // True when path holds a character that is not allowed in a path.
 bool PathHasInvalidChars(std::u16string_view path);
 
-// File system (paths are converted to the platform's encoding).
+// File system (paths are converted to the platform's bytes by ToNativeBytes,
+// so a name that is not UTF-8 keeps its bytes).
 std::filesystem::path NativePath(std::u16string_view path);
 bool FileExistsEx(std::u16string_view path);
 // True when anything at all stands at path: a file, a folder, a device, a
@@ -48,7 +49,7 @@ JwString ProgramFolder();
 // and answers its path; empty when it cannot, with error saying why.
 std::filesystem::path MakePrivateTempFolder(std::string& error);
 
-// Text of a native path (UTF-8 decoded).
+// Text of a native path (FromNativeBytes: bytes that are not UTF-8 kept).
 JwString FromNativePath(const std::filesystem::path& p);
 // The Wine prefix that holds the Windows drives of a Linux user: $WINEPREFIX,
 // else ~/.wine.

@@ -452,4 +452,91 @@ std::string EscapeControls(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+constexpr char16_t kKeptByteBase = 0xDC00;
+
+bool IsKeptByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+
+int HexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+JwString FromNativeBytes(std::string_view bytes) {
+    JwString out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n;) {
+        uint32_t cp = 0;
+        const size_t len = Utf8Sequence(p, n, i, cp);
+        if (cp == kBroken) {
+            for (size_t k = 0; k < len; ++k) out.push_back(static_cast<char16_t>(kKeptByteBase + p[i + k]));
+        } else if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += len;
+    }
+    return out;
+}
+
+std::string ToNativeBytes(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;  // the run of ordinary text not yet written
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!IsKeptByte(text[i]) || (i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF)) continue;
+        Utf8Append(text.substr(start, i - start), out);
+        out.push_back(static_cast<char>(text[i] - kKeptByteBase));
+        start = i + 1;
+    }
+    Utf8Append(text.substr(start), out);
+    return out;
+}
+
+JwString ShownFileName(std::u16string_view text) {
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    JwString out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool paired = i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
+        if (!IsKeptByte(c) || paired) {
+            out.push_back(c);
+            continue;
+        }
+        const unsigned b = c - kKeptByteBase;
+        out += u"\\x";
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 0xF]);
+    }
+    return out;
+}
+
+JwString FileNameFromShown(std::u16string_view shown) {
+    JwString out;
+    out.reserve(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == u'\\' && i + 3 < shown.size() && (shown[i + 1] == u'x' || shown[i + 1] == u'X')) {
+            const int hi = HexDigit(shown[i + 2]), lo = HexDigit(shown[i + 3]);
+            if (hi >= 8 && lo >= 0) {
+                out.push_back(static_cast<char16_t>(kKeptByteBase + hi * 16 + lo));
+                i += 3;
+                continue;
+            }
+        }
+        out.push_back(shown[i]);
+    }
+    return out;
+}
+
 }  // namespace jw

@@ -51,6 +51,21 @@ void Utf8Append(std::u16string_view s, std::string& out);
 std::string ToUtf8(std::u16string_view s);
 JwString FromUtf8(std::string_view s);
 
+// File names: the bytes of a name as the system holds them (UTF-8 almost
+// always, but an archive made on Windows may leave Shift-JIS bytes) and
+// text. Valid UTF-8 is decoded; every byte of a broken sequence becomes the
+// lone surrogate U+DC00 + byte (U+DC80 to U+DCFF), and ToNativeBytes turns
+// those back into the same bytes, so any name goes through text unchanged.
+// Any other lone surrogate is written as U+FFFD.
+JwString FromNativeBytes(std::string_view bytes);
+std::string ToNativeBytes(std::u16string_view text);
+// A name for people and for a text field: each kept byte written "\x93"
+// (upper-case hexadecimal). FileNameFromShown reads such escapes (of bytes
+// 80 to FF) back; other text stays as it is. A backslash never stands in a
+// file name here, for paths treat it as a folder separator.
+JwString ShownFileName(std::u16string_view text);
+JwString FileNameFromShown(std::u16string_view shown);
+
 // A message for a terminal or a status line: UTF-8 text in which every
 // control character (below U+0020, U+007F, U+0080 to U+009F) and every byte
 // that begins no valid UTF-8 sequence is written as an escape ("\x1B",
