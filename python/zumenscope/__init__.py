@@ -41,6 +41,9 @@ import numpy as _np
 from . import _core
 from ._core import WriteError
 
+WriteError.__module__ = __name__
+WriteError.__doc__ = "A file could not be written (nothing was written, or an existing file was left as it was)."
+
 __all__ = ["open", "loads", "new", "Drawing", "ReadError", "WriteError", "Texts", "Dimensions",
            "FORMAT_VERSIONS", "setup_rendering"]
 
@@ -418,5 +421,7 @@ def loads(data: bytes, kind: str = "jww", name: Optional[str] = None) -> Drawing
 
 
 def new() -> Drawing:
-    """A new, empty drawing (the defaults of a new drawing: A4, 1:1, 7.00)."""
+    """A new, empty drawing with the window's defaults for a new drawing
+    (version 6.00, paper A0, every layer group 1:1); set_header() and
+    set_scale() change them."""
     return Drawing(_core.new(), "")

@@ -75,3 +75,25 @@ def test_convert_and_info_batches(client, inputs, tmp_path):
         path = rep[name]["file"]
         assert rep[name]["info"] == json.loads(cli("info", "--json", path)[1])
     assert rep["broken.jww"]["info"]["ok"] is False
+
+
+def test_render_batch_equals_cli(client, inputs, tmp_path):
+    out, ref = tmp_path / "out", tmp_path / "ref"
+    assert batch.run(["render", str(inputs), "-r", "--outdir", str(out), "--format", "svg", "--no-progress"],
+                     client=client) == 1
+    cli("render", str(inputs), "-r", "--outdir", str(ref), "--format", "svg", check=False)
+    for name in NAMES:
+        svg = os.path.splitext(name)[0] + ".svg"
+        assert next(out.rglob(svg)).read_bytes() == next(ref.rglob(svg)).read_bytes()
+
+
+def test_command_line_entry(tmp_path):
+    """python3 -m zumenscope.batch with a LocalCluster of its own."""
+    import subprocess
+    import sys
+    report = tmp_path / "r.jsonl"
+    p = subprocess.run([sys.executable, "-m", "zumenscope.batch", "info", sample(NAMES[0]), "--workers", "1",
+                        "--report", str(report)], capture_output=True, text=True, timeout=300)
+    assert p.returncode == 0, p.stderr
+    assert "1 done, 0 failed" in p.stderr
+    assert json.loads(report.read_text(encoding="utf-8"))["info"]["counts"]["text"] == 56
