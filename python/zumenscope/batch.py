@@ -5,7 +5,7 @@
     python3 -m zumenscope.batch info archive/ -r --report info.jsonl
     python3 -m zumenscope.batch dxf archive/ -r --outdir out/ --scheduler tcp://10.0.0.5:8786 --ship-bytes
 
-One Dask task per file; a file that fails never stops the others. Without
+One Dask task per file (--files-per-task N for more); a file that fails never stops the others. Without
 --scheduler a distributed.LocalCluster runs one worker process per core
 (--workers N for another number). Each file's result (file, ok, output,
 warnings, error, detail, size of the output, seconds) is a line of the
@@ -93,6 +93,11 @@ def run_one(command, path, out, opts, data=None):
     return result
 
 
+def run_many(command, items, opts):
+    """run_one for several (path, out, data) items in one task."""
+    return [run_one(command, path, out, opts, data) for path, out, data in items]
+
+
 # ---- planning (on the client) ----
 
 def plan(command, inputs, recursive, outdir, ext):
@@ -176,6 +181,9 @@ def _parser():
                         help="Dask scheduler to run on (default: a LocalCluster on this machine)")
         sp.add_argument("--workers", type=int, default=None,
                         help="worker processes of the LocalCluster (default: one per core)")
+        sp.add_argument("--files-per-task", type=int, default=1, metavar="N",
+                        help="files of one Dask task (default 1; more spares the scheduler when files take "
+                             "only milliseconds)")
         sp.add_argument("--ship-bytes", action="store_true",
                         help="send each input's bytes to the worker and its output's back (no shared disk)")
         sp.add_argument("--report", help="JSON-lines report (default: <outdir or .>/zumenscope-batch.jsonl)")
@@ -283,7 +291,7 @@ def run(argv=None, client=None):
     try:
         if args.command == "render":
             client.run(_render_ready)
-        futures, results = {}, [None] * len(jobs)
+        futures, results, pending = {}, [None] * len(jobs), []
         for i, (path, out, problem) in enumerate(jobs):
             if problem:
                 results[i] = {"file": path, "ok": False, "output": out, "warnings": [], "error": problem,
@@ -300,22 +308,28 @@ def run(argv=None, client=None):
                     results[i] = {"file": path, "ok": False, "output": out, "warnings": [],
                                   "error": e.strerror or str(e), "detail": None, "output_size": None, "seconds": 0.0}
                     continue
-            fut = client.submit(run_one, args.command, path, out, opts, data, pure=False, key=f"zs-{i}-{path}")
-            futures[fut] = i
+            pending.append((i, path, out, data))
+        per_task = max(1, args.files_per_task)
+        for k in range(0, len(pending), per_task):
+            chunk = pending[k:k + per_task]
+            items = [(path, out, data) for _, path, out, data in chunk]
+            fut = client.submit(run_many, args.command, items, opts, pure=False, key=f"zs-{chunk[0][0]}-{chunk[0][1]}")
+            futures[fut] = [i for i, _, _, _ in chunk]
         progress = _Progress(len(jobs), not args.no_progress)
         for _ in range(sum(r is not None for r in results)):
             progress.step()
         for fut in as_completed(list(futures)):
-            i = futures[fut]
+            indices = futures[fut]
             try:
-                results[i] = fut.result()
-            except Exception as e:  # a worker that died on this file
-                path, out, _ = jobs[i]
-                results[i] = {"file": path, "ok": False, "output": out, "warnings": [],
-                              "error": "worker failed: " + (str(e) or type(e).__name__), "detail": None,
-                              "output_size": None, "seconds": None}
-            _write_shipped(results[i])
-            progress.step()
+                done = fut.result()
+            except Exception as e:  # a worker that died on these files
+                done = [{"file": jobs[i][0], "ok": False, "output": jobs[i][1], "warnings": [],
+                         "error": "worker failed: " + (str(e) or type(e).__name__), "detail": None,
+                         "output_size": None, "seconds": None} for i in indices]
+            for i, r in zip(indices, done):
+                results[i] = r
+                _write_shipped(r)
+                progress.step()
             fut.release()
         progress.close()
     finally:

@@ -43,7 +43,7 @@ def report_of(path):
 def test_dxf_batch_equals_cli(client, inputs, tmp_path, ship):
     out, ref = tmp_path / "out", tmp_path / "ref"
     argv = ["dxf", str(inputs), "-r", "--outdir", str(out), "--release", "2000", "--join-lines", "--no-progress"]
-    status = batch.run(argv + (["--ship-bytes"] if ship else []), client=client)
+    status = batch.run(argv + (["--ship-bytes", "--files-per-task", "2"] if ship else []), client=client)
     assert status == 1
     code, _, err = cli("dxf", str(inputs), "-r", "--outdir", str(ref), "--release", "2000", "--join-lines",
                        check=False)
