@@ -275,7 +275,7 @@ public:
     std::vector<std::string> Save(const std::string& path, const std::optional<std::string>& version,
                                   const std::optional<std::string>& encoding, bool purgeUnusedBlocks) {
         const std::lock_guard lock(mutex_);
-        if (!opened_) throw WriteFailure("nothing was read: " + read_.error);
+        CheckComplete();
         if (kind_ == JwFileKind::Jwc) throw WriteFailure("a legacy JWC drawing can be shown (info) but not written");
         if (!KindHasVersions(kind_) && (version || encoding))
             throw std::invalid_argument("version and encoding apply to JWW and JWS files only");
@@ -378,6 +378,12 @@ public:
     std::mutex mutex_;
 
 private:
+    // As the commands: what an incomplete read left is shown, never written.
+    void CheckComplete() const {
+        if (!opened_) throw WriteFailure("nothing was read: " + read_.error);
+        if (!read_.ok) throw WriteFailure("read failed: " + ReadFailureText(read_) + "; nothing written");
+    }
+
     template <class Model>
     std::vector<std::string> WriteModel(Model& m, const std::string& out, int32_t ver,
                                         const std::optional<std::string>& encoding, bool purge) {
@@ -398,7 +404,7 @@ private:
     // The drawing an export or picture is made of (a figure made a drawing),
     // with its text-variable context on this thread.
     TJwwData& ForExport(const char* what) {
-        if (!opened_) throw WriteFailure("nothing was read: " + read_.error);
+        CheckComplete();
         if (kind_ != JwFileKind::Jww && kind_ != JwFileKind::Jws)
             throw WriteFailure(std::string("a legacy JWC/JWK file cannot be ") + what + " (only .jww and .jws)");
         if (!read_.imageErrors.empty()) throw WriteFailure(read_.imageErrors.front());
@@ -470,7 +476,7 @@ PYBIND11_MODULE(_core, m) {
     PYBIND11_NUMPY_DTYPE(InsertRow, x, y, scale_x, scale_y, angle, number, pen, line_type, width, group, layer, curve,
                          flag, block);
 
-    static py::exception<WriteFailure> writeError(m, "WriteError", PyExc_OSError);
+    py::register_exception<WriteFailure>(m, "WriteError", PyExc_OSError);
 
     m.def("setup_rendering", &cli::SetUpRendering,
           "Makes Qt ready to draw (an offscreen application and the fonts); done by the first render, better "

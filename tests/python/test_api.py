@@ -174,6 +174,9 @@ def test_read_error_has_detail_and_partial():
     assert f"at byte 0x{e.offset:X}" in str(e) and e.klass
     assert e.partial is not None and 0 < e.partial.info()["counts"]["line"] < 2265
     assert e.partial.info()["ok"] is False
+    # What an incomplete read left is shown, never written (as the commands do).
+    with pytest.raises(zumenscope.WriteError, match="read failed: File I/O Error"):
+        e.partial.to_dxf()
 
 
 @pytest.mark.parametrize("data,kind", [
@@ -237,3 +240,31 @@ def test_samples_list_is_not_empty():
     if not SAMPLE_NAMES:
         pytest.skip("sample drawings not found (set ZS_SAMPLES)")
     assert len(SAMPLE_NAMES) == 6 and os.path.isdir(os.path.dirname(sample(SAMPLE_NAMES[0])))
+
+
+@pytest.mark.parametrize("call,error", [
+    (lambda d, t: d.save(t / "x.dxf"), ValueError),
+    (lambda d, t: d.save(t / "x.jww", version="9.99"), ValueError),
+    (lambda d, t: d.save(t / "x.jww", encoding="latin1"), ValueError),
+    (lambda d, t: d.to_dxf(release="r14"), ValueError),
+    (lambda d, t: d.to_dxf(space=3), ValueError),
+    (lambda d, t: d.render(format="gif"), ValueError),
+    (lambda d, t: d.render(dpi=100, width=100), ValueError),
+    (lambda d, t: d.save(t / "no" / "such" / "x.jww"), zumenscope.WriteError),
+    (lambda d, t: d.to_dxf(t / "no" / "such" / "x.dxf"), zumenscope.WriteError),
+    (lambda d, t: d.add_insert(5, 0, 0), ValueError),
+])
+def test_misuse_raises(tmp_path, call, error):
+    with pytest.raises(error):
+        call(zumenscope.open(sample(DRAWING)), tmp_path)
+
+
+def test_threads_export_the_same_bytes():
+    """Drawings opened on one thread and exported on others at once: each
+    export sees its own drawing's text variables (file name, memo, ...)."""
+    from concurrent.futures import ThreadPoolExecutor
+    drawings = [zumenscope.open(sample(n)) for n in SAMPLE_NAMES] if SAMPLE_NAMES else pytest.skip("no samples")
+    serial = [d.to_dxf() for d in drawings]
+    with ThreadPoolExecutor(4) as pool:
+        parallel = list(pool.map(lambda d: d.to_dxf(), drawings * 2))
+    assert parallel == serial * 2
