@@ -243,6 +243,11 @@ class _Progress:
             sys.stderr.write("\r" + " " * 50 + "\r")
 
 
+def _failed(path, out, error, seconds):
+    return {"file": path, "ok": False, "output": out, "warnings": [], "error": error, "detail": None,
+            "output_size": None, "seconds": seconds}
+
+
 def _write_shipped(result):
     """Writes the files a worker shipped back beside the output."""
     files = result.pop("files", None)
@@ -291,46 +296,67 @@ def run(argv=None, client=None):
     try:
         if args.command == "render":
             client.run(_render_ready)
-        futures, results, pending = {}, [None] * len(jobs), []
+        results = [None] * len(jobs)
+        pending = []  # (index, path, out) of the files to send
         for i, (path, out, problem) in enumerate(jobs):
             if problem:
-                results[i] = {"file": path, "ok": False, "output": out, "warnings": [], "error": problem,
-                              "detail": None, "output_size": None, "seconds": 0.0}
-                continue
-            if out:
-                os.makedirs(os.path.dirname(out) or ".", exist_ok=True)
-            data = None
-            if args.ship_bytes:
-                try:
-                    with open(path, "rb") as f:
-                        data = f.read()
-                except OSError as e:
-                    results[i] = {"file": path, "ok": False, "output": out, "warnings": [],
-                                  "error": e.strerror or str(e), "detail": None, "output_size": None, "seconds": 0.0}
-                    continue
-            pending.append((i, path, out, data))
-        per_task = max(1, args.files_per_task)
-        for k in range(0, len(pending), per_task):
-            chunk = pending[k:k + per_task]
-            items = [(path, out, data) for _, path, out, data in chunk]
-            fut = client.submit(run_many, args.command, items, opts, pure=False, key=f"zs-{chunk[0][0]}-{chunk[0][1]}")
-            futures[fut] = [i for i, _, _, _ in chunk]
+                results[i] = _failed(path, out, problem, 0.0)
+            else:
+                pending.append((i, path, out))
         progress = _Progress(len(jobs), not args.no_progress)
-        for _ in range(sum(r is not None for r in results)):
+        for _ in range(len(jobs) - len(pending)):
             progress.step()
-        for fut in as_completed(list(futures)):
-            indices = futures[fut]
+        per_task = max(1, args.files_per_task)
+        chunks = [pending[k:k + per_task] for k in range(0, len(pending), per_task)]
+        # A few tasks a worker in flight at a time: with --ship-bytes only
+        # their inputs are held in memory, never the whole archive's.
+        window = 4 * max(1, len(client.scheduler_info().get("workers", {})) or 1)
+        futures = {}
+        done_set = as_completed()
+
+        def submit(chunk):
+            items, indices = [], []
+            for i, path, out in chunk:
+                if out:
+                    os.makedirs(os.path.dirname(out) or ".", exist_ok=True)
+                data = None
+                if args.ship_bytes:
+                    try:
+                        with open(path, "rb") as f:
+                            data = f.read()
+                    except OSError as e:
+                        results[i] = _failed(path, out, e.strerror or str(e), 0.0)
+                        progress.step()
+                        continue
+                items.append((path, out, data))
+                indices.append(i)
+            if items:
+                fut = client.submit(run_many, args.command, items, opts, pure=False,
+                                    key=f"zs-{indices[0]}-{items[0][0]}")
+                futures[fut] = indices
+                done_set.add(fut)
+
+        queue = iter(chunks)
+        for chunk in queue:
+            submit(chunk)
+            if len(futures) >= window:
+                break
+        for fut in done_set:
+            indices = futures.pop(fut)
             try:
                 done = fut.result()
             except Exception as e:  # a worker that died on these files
-                done = [{"file": jobs[i][0], "ok": False, "output": jobs[i][1], "warnings": [],
-                         "error": "worker failed: " + (str(e) or type(e).__name__), "detail": None,
-                         "output_size": None, "seconds": None} for i in indices]
+                done = [_failed(jobs[i][0], jobs[i][1], "worker failed: " + (str(e) or type(e).__name__), None)
+                        for i in indices]
             for i, r in zip(indices, done):
                 results[i] = r
                 _write_shipped(r)
                 progress.step()
             fut.release()
+            for chunk in queue:
+                submit(chunk)
+                if len(futures) >= window:
+                    break
         progress.close()
     finally:
         if own_client:
