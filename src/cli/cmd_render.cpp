@@ -29,6 +29,7 @@
 #include "render/display_list.h"
 #include "render/renderer.h"
 #include "render_command.h"
+#include "render_drawing.h"
 #include "render_file.h"
 #include "support/jw_settings.h"
 #include "support/paths.h"
@@ -40,11 +41,6 @@ namespace jw::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The page of a picture: the drawing's paper, or what is drawn with a
-// margin; Default is the paper for a drawing and the content for a figure
-// (which has no paper of its own).
-enum class RenderPage { Default, Paper, Content };
 
 struct RenderOptions {
     std::vector<std::string> files;
@@ -68,10 +64,8 @@ constexpr uint64_t kPictureMemory = uint64_t(320) << 20;
 // The drawing read and recorded for the bands: a multiple of its file.
 constexpr uint64_t kMemoryPerFileByte = 16;
 
-// Qt's font and picture machinery wants an application object; the offscreen
-// platform needs no display. Made once, on the calling (main) thread, before
-// any job starts; the user text variables of the reference file are read as
-// the window reads them.
+}  // namespace
+
 void SetUpRendering() {
     if (QGuiApplication::instance() == nullptr) {
         // Qt's own notes (such as a missing XDG_RUNTIME_DIR) are no business
@@ -88,6 +82,8 @@ void SetUpRendering() {
     JwSetUpRenderFonts();
     JwCommandStart();
 }
+
+namespace {
 
 std::string Count(uint64_t n) { return std::to_string(n); }
 
@@ -128,24 +124,11 @@ bool DrawsAnything(const TJwwData& dwg, TJwDrawOptions options) {
     return plan.Draw(sink).drawn > 0;
 }
 
-// Renders one file on the page asked (a figure's default: its content);
-// answers whether the picture was written, and why not in error; warnings
-// says what it lacks. Runs on a worker thread.
-bool RenderOne(const TJwPictureRequest& request, RenderPage page, const std::string& in, const fs::path& out,
-               std::string& error, std::vector<std::string>& warnings) {
-    PrivateTempFolder images;  // made when the drawing holds a bound image
-    TJwFileModels models;
-    std::vector<std::string> imageErrors;
-    if (!ReadDrawingForExport(in, out, images, models, "rendered", error, imageErrors)) return false;
-    // A picture without one of its images would pass for the drawing.
-    if (!imageErrors.empty()) {
-        for (const std::string& e : imageErrors) error += (error.empty() ? "" : "; ") + e;
-        error += "; nothing written";
-        return false;
-    }
-    const TJwwData& dwg = models.Jww();
-    if (page == RenderPage::Default)
-        page = FileKindOf(PathText(in)) == JwFileKind::Jws ? RenderPage::Content : RenderPage::Paper;
+}  // namespace
+
+bool RenderDrawing(const TJwwData& dwg, bool figure, const TJwPictureRequest& request, RenderPage page,
+                   const fs::path& out, std::string& error, std::vector<std::string>& warnings) {
+    if (page == RenderPage::Default) page = figure ? RenderPage::Content : RenderPage::Paper;
     // Made here, where the drawing's text-variable context is: the bands of
     // a PNG draw it on threads of their own. Each drawing reports the same.
     // On the paper, what lies beside it is not in the picture; the content
@@ -179,6 +162,28 @@ bool RenderOne(const TJwPictureRequest& request, RenderPage page, const std::str
             warnings.push_back("warning: the picture is blank: everything the drawing shows lies beyond its paper "
                                "(--page content draws it)");
     }
+    return ok;
+}
+
+namespace {
+
+// Renders one file on the page asked (a figure's default: its content);
+// answers whether the picture was written, and why not in error; warnings
+// says what it lacks. Runs on a worker thread.
+bool RenderOne(const TJwPictureRequest& request, RenderPage page, const std::string& in, const fs::path& out,
+               std::string& error, std::vector<std::string>& warnings) {
+    PrivateTempFolder images;  // made when the drawing holds a bound image
+    TJwFileModels models;
+    std::vector<std::string> imageErrors;
+    if (!ReadDrawingForExport(in, out, images, models, "rendered", error, imageErrors)) return false;
+    // A picture without one of its images would pass for the drawing.
+    if (!imageErrors.empty()) {
+        for (const std::string& e : imageErrors) error += (error.empty() ? "" : "; ") + e;
+        error += "; nothing written";
+        return false;
+    }
+    const bool ok = RenderDrawing(models.Jww(), FileKindOf(PathText(in)) == JwFileKind::Jws, request, page, out,
+                                  error, warnings);
     models.Jww().BindImageDeleteGzFile();
     models.Jww().BindImageDeleteNonGzFile();
     if (!ok) error = "write failed: " + error;
