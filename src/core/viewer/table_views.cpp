@@ -2,6 +2,7 @@
 #include "viewer/table_views.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -24,6 +25,19 @@ JwString Hex6(uint32_t v) { return HexStr(v, 6); }
 template <typename T>
 const T* Entry(const std::vector<T>& v, int i) {
     return (i >= 0 && static_cast<size_t>(i) < v.size()) ? &v[i] : nullptr;
+}
+
+// The value of a field of a record. Fields of the packed entity records may
+// lie at any address: they are copied out byte for byte.
+template <class H, class T>
+T FieldOf(const H& e, T H::*field) {
+    if constexpr (std::is_trivially_copyable_v<T>) {
+        T v;
+        std::memcpy(&v, &(e.*field), sizeof v);
+        return v;
+    } else {
+        return e.*field;
+    }
 }
 
 // f(entry) for an entry that is there; empty otherwise.
@@ -89,7 +103,7 @@ Column<TableCell> EntryField(const char16_t* header, const E* (TableRows::*entry
                              Show show) {
     return {header, [entry, field, show](const TableCell& c) {
                 const E* e = (c.t.*entry)(c.row);
-                return e != nullptr ? JwString(show(e->*field)) : JwString();
+                return e != nullptr ? JwString(show(FieldOf(*e, field))) : JwString();
             }};
 }
 
@@ -217,7 +231,7 @@ struct FieldColumn {
 
     template <class Rec>
     operator Column<Rec>() const {
-        return {header, [f = field, s = show](const Rec& e) { return JwString(s(e.*f)); }};
+        return {header, [f = field, s = show](const Rec& e) { return JwString(s(FieldOf<Holder>(e, f))); }};
     }
 };
 template <class Holder, class T, class Show>
@@ -254,17 +268,16 @@ void Append(Columns<Rec>& out, const AttrColumns& a) {
     const auto head = [&a](unsigned bit, const char16_t* name) {
         return (a.unused & bit) ? u"(" + JwString(name) + u")" : JwString(name);
     };
-    const Columns<TEntJwwAttr> attr = {
-        Field(head(kUnusedGroup, u"曲線属性番号"), &TEntJwwAttr::lGroup, Int),
-        Field(head(kUnusedStyle, u"線種番号"), &TEntJwwAttr::nPenStyle, Int),
-        Field(head(kUnusedColor, u"線色番号"), &TEntJwwAttr::nPenColor, Int),
-        Field(head(kUnusedWidth, u"線幅"), &TEntJwwAttr::nPenWidth, Int),
-        Field(u"レイヤ番号", &TEntJwwAttr::nLayer, Int),
-        Field(u"レイヤグループ番号", &TEntJwwAttr::nGLayer, Int),
-        Field(u"属性フラグ", &TEntJwwAttr::sFlg, Hex8),
+    const auto attr = [&out](JwString header, auto field, auto show) {
+        out.push_back({std::move(header), [field, show](const Rec& e) { return JwString(show(FieldOf(e.att, field))); }});
     };
-    for (const Column<TEntJwwAttr>& c : attr)
-        out.push_back({c.header, [cell = c.cell](const Rec& e) { return cell(e.att); }});
+    attr(head(kUnusedGroup, u"曲線属性番号"), &TEntJwwAttr::lGroup, Int);
+    attr(head(kUnusedStyle, u"線種番号"), &TEntJwwAttr::nPenStyle, Int);
+    attr(head(kUnusedColor, u"線色番号"), &TEntJwwAttr::nPenColor, Int);
+    attr(head(kUnusedWidth, u"線幅"), &TEntJwwAttr::nPenWidth, Int);
+    attr(u"レイヤ番号", &TEntJwwAttr::nLayer, Int);
+    attr(u"レイヤグループ番号", &TEntJwwAttr::nGLayer, Int);
+    attr(u"属性フラグ", &TEntJwwAttr::sFlg, Hex8);
 }
 template <class Rec, class Holder>
 void Append(Columns<Rec>& out, const PointColumns<Holder>& p) {
@@ -337,49 +350,53 @@ const Columns<TEntJwwBlock> kBlockColumns = ColumnsOf<TEntJwwBlock>(
     Field(u"Ｘ方向の倍率", &TEntJwwBlock::dBairitsuX, Real), Field(u"Ｙ方向の倍率", &TEntJwwBlock::dBairitsuY, Real),
     Field(u"回転角", &TEntJwwBlock::radKaitenKaku, Real), Field(u"通し番号", &TEntJwwBlock::nNumber, Int));
 
-// An entity grid's cell: the model and the row, which names an entity the
-// model holds.
-struct EntityCell {
-    const TJwEntities& m;
-    int row;
+// An entity grid: the row number, then the columns of the records in
+// Array. A cell is asked for a row that names a record the model holds.
+template <auto Array, const auto& Columns>
+struct EntityGrid {
+    static std::vector<JwString> Headers() {
+        std::vector<JwString> h = {u"No."};
+        for (const auto& c : Columns) h.push_back(c.header);
+        return h;
+    }
+    static JwString Cell(const TJwEntities& m, int row, int column) {
+        if (column == 0) return Int(row + 1);
+        return Columns[static_cast<size_t>(column - 1)].cell((m.*Array)[static_cast<size_t>(row)]);
+    }
 };
-
-// The columns of an entity grid: the row number, then the entity's columns.
-template <class Rec>
-Columns<EntityCell> EntityColumns(const std::vector<Rec> TJwEntities::*array, const Columns<Rec>& columns) {
-    Columns<EntityCell> out = {{u"No.", [](const EntityCell& c) { return Int(c.row + 1); }}};
-    for (const Column<Rec>& col : columns)
-        out.push_back({col.header, [array, cell = col.cell](const EntityCell& c) {
-                           return cell((c.m.*array)[static_cast<size_t>(c.row)]);
-                       }});
-    return out;
-}
 
 // ---- the grids ----
 
 struct GridInfo {
     const char16_t* caption;
     const char* name;
-    const Columns<TableCell>* table;    // a table grid's columns
-    Columns<EntityCell> entity;         // an entity grid's columns
+    const Columns<TableCell>* table;  // a table grid's columns, or
+    std::vector<JwString> entityHeaders;  // an entity grid's headers and cells
+    JwString (*entityCell)(const TJwEntities&, int row, int column);
 
-    int ColumnCount() const { return static_cast<int>(table ? table->size() : entity.size()); }
-    const JwString& Header(int column) const { return table ? (*table)[column].header : entity[column].header; }
+    int ColumnCount() const { return static_cast<int>(table ? table->size() : entityHeaders.size()); }
+    const JwString& Header(int column) const { return table ? (*table)[column].header : entityHeaders[column]; }
 };
 
+template <auto Array, const auto& Columns>
+GridInfo EntityGridInfo(const char16_t* caption, const char* name) {
+    using Grid = EntityGrid<Array, Columns>;
+    return {caption, name, nullptr, Grid::Headers(), &Grid::Cell};
+}
+
 const GridInfo kGrids[kGridCount] = {
-    {u"レイヤＧ", "StringGrid1", &kLayerGroupColumns, {}},
-    {u"レイヤ", "StringGrid2", &kLayerColumns, {}},
-    {u"線色", "StringGrid3", &kColorColumns, {}},
-    {u"線種", "StringGrid4", &kLineTypeColumns, {}},
-    {u"文字種", "StringGrid5", &kMojiTypeColumns, {}},
-    {u"線分", "StringGrid_Line", nullptr, EntityColumns(&TJwEntities::EntLine, kLineColumns)},
-    {u"円弧", "StringGrid_Enko", nullptr, EntityColumns(&TJwEntities::EntEnko, kEnkoColumns)},
-    {u"点", "StringGrid_Ten", nullptr, EntityColumns(&TJwEntities::EntTen, kTenColumns)},
-    {u"文字", "StringGrid_Moji", nullptr, EntityColumns(&TJwEntities::EntMoji, kMojiColumns)},
-    {u"寸法", "StringGrid_Sunpo", nullptr, EntityColumns(&TJwEntities::EntSunpo, kSunpoColumns)},
-    {u"ソリッド", "StringGrid_Solid", nullptr, EntityColumns(&TJwEntities::EntSolid, kSolidColumns)},
-    {u"ブロック", "StringGrid_Block", nullptr, EntityColumns(&TJwEntities::EntBlock, kBlockColumns)},
+    {u"レイヤＧ", "StringGrid1", &kLayerGroupColumns, {}, nullptr},
+    {u"レイヤ", "StringGrid2", &kLayerColumns, {}, nullptr},
+    {u"線色", "StringGrid3", &kColorColumns, {}, nullptr},
+    {u"線種", "StringGrid4", &kLineTypeColumns, {}, nullptr},
+    {u"文字種", "StringGrid5", &kMojiTypeColumns, {}, nullptr},
+    EntityGridInfo<&TJwEntities::EntLine, kLineColumns>(u"線分", "StringGrid_Line"),
+    EntityGridInfo<&TJwEntities::EntEnko, kEnkoColumns>(u"円弧", "StringGrid_Enko"),
+    EntityGridInfo<&TJwEntities::EntTen, kTenColumns>(u"点", "StringGrid_Ten"),
+    EntityGridInfo<&TJwEntities::EntMoji, kMojiColumns>(u"文字", "StringGrid_Moji"),
+    EntityGridInfo<&TJwEntities::EntSunpo, kSunpoColumns>(u"寸法", "StringGrid_Sunpo"),
+    EntityGridInfo<&TJwEntities::EntSolid, kSolidColumns>(u"ソリッド", "StringGrid_Solid"),
+    EntityGridInfo<&TJwEntities::EntBlock, kBlockColumns>(u"ブロック", "StringGrid_Block"),
 };
 
 // Fixed row counts of the table grids.
@@ -472,7 +489,7 @@ JwString JwTableSource::Cell(int grid, int row, int column) const {
         // An entity grid shows entities only when the model holds at least
         // one of its kind; otherwise its single row stays empty.
         if (row >= EntityCount(grid)) return JwString();
-        return g.entity[static_cast<size_t>(column)].cell(EntityCell{*ents_, row});
+        return g.entityCell(*ents_, row, column);
     }
     if (row >= RowCount(grid)) return JwString();
     const TableRows rows{ents_, jww_};
