@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/jww_attr.h"
+#include "common/jww_records.h"
 #include "common/test_files.h"
 #include "model/jw_data.h"
 
@@ -78,40 +78,43 @@ public:
         return U32(0x80000000u | index);
     }
 
-    // Entity attribute: 15 bytes from version 351 on, else 13 (no width).
+    // Entity records (common/jww_records.h): the attribute is 15 bytes from
+    // version 351 on, else 13 (no width).
     ByteBuilder& Attr(int ver, const TEntJwwAttr& a) {
-        U32(a.lGroup);
-        U8(a.nPenStyle);
-        U16(a.nPenColor);
-        if (ver >= 351) U16(a.nPenWidth);
-        U16(a.nLayer);
-        U16(a.nGLayer);
-        return U16(a.sFlg);
+        AppendAttr(bytes, ver, a);
+        return *this;
     }
     ByteBuilder& Line(int ver, const TEntJwwAttr& a, double x1, double y1, double x2, double y2) {
-        Attr(ver, a);
-        return F64(x1).F64(y1).F64(x2).F64(y2);
+        AppendLine(bytes, ver, MakeLine(x1, y1, x2, y2, a));
+        return *this;
     }
     ByteBuilder& Point(int ver, const TEntJwwAttr& a, double x, double y, uint32_t kariten = 0,
                        uint32_t code = 0, double rot = 0, double scale = 0) {
-        Attr(ver, a);
-        F64(x).F64(y).U32(kariten);
-        if (a.nPenStyle == 100) U32(code).F64(rot).F64(scale);
+        AppendPoint(bytes, ver, MakePoint(x, y, a, kariten, code, rot, scale));
         return *this;
     }
     ByteBuilder& MojiFixed(int ver, const TEntJwwAttr& a, double x1, double y1, double sx, double sy, double kk,
                            uint32_t shu = 1) {
-        Attr(ver, a);
-        F64(x1).F64(y1).F64(x1 + 10).F64(y1 + 2).U32(shu);
-        return F64(sx).F64(sy).F64(kk).F64(0);
+        TEntJwwMojiFixed m;
+        m.att = a;
+        m.start_x = x1;
+        m.start_y = y1;
+        m.end_x = x1 + 10;
+        m.end_y = y1 + 2;
+        m.nMojiShu = shu;
+        m.dSizeX = sx;
+        m.dSizeY = sy;
+        m.dKankaku = kk;
+        AppendTextFixed(bytes, ver, m);
+        return *this;
     }
     ByteBuilder& Text(int ver, const TEntJwwAttr& a, const std::string& s, double x = 0, double y = 0) {
         MojiFixed(ver, a, x, y, 3, 3, 0);
         return Str("MS Gothic").Str(s);
     }
     ByteBuilder& Block(int ver, const TEntJwwAttr& a, double x, double y, uint32_t number) {
-        Attr(ver, a);
-        return F64(x).F64(y).F64(1).F64(1).F64(0).U32(number);
+        AppendInsert(bytes, ver, MakeInsert(number, x, y, a));
+        return *this;
     }
     // Definition after its tag: fixed part, name, member count.
     ByteBuilder& BlockDefHead(int ver, const TEntJwwAttr& a, uint32_t number, uint32_t dtime,

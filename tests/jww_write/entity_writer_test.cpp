@@ -12,54 +12,34 @@ using jw::TEntJwwAttr;
 using jw::TJwwData;
 
 jw::TEntJwwEnko Arc() {
-    jw::TEntJwwEnko e;
-    e.att = Att(2, 3, 5, 1, 2, 0x20, 7);
-    e.start_x = 10;
-    e.start_y = 20;
-    e.dHankei = 5;
-    e.radKaishiKaku = 0.5;
-    e.radEnkoKaku = 1.5;
-    e.radKatamukiKaku = 0.25;
-    e.dHenpeiRitsu = 1;
-    e.bZenEnFlg = 0;
-    return e;
+    return jw::TEntJwwEnko{.att = Att(2, 3, 5, 1, 2, 0x20, 7), .start_x = 10, .start_y = 20, .dHankei = 5,
+                           .radKaishiKaku = 0.5, .radEnkoKaku = 1.5, .radKatamukiKaku = 0.25, .dHenpeiRitsu = 1,
+                           .bZenEnFlg = 0};
 }
 
 B& EnkoBody(B& b, const jw::TEntJwwEnko& e, int ver = 700) {
-    return b.att(e.att, ver)
-        .d(e.start_x).d(e.start_y).d(e.dHankei).d(e.radKaishiKaku).d(e.radEnkoKaku)
-        .d(e.radKatamukiKaku).d(e.dHenpeiRitsu).c(e.bZenEnFlg);
+    jw::test::AppendArc(b.v, ver, e);
+    return b;
 }
 
 B& MojiBody(B& b, const jw::TEntJwwMoji& t, const Bytes& strBytes, int ver = 700) {
-    b.att(t.att, ver).d(t.start_x).d(t.start_y).d(t.end_x).d(t.end_y).c(t.nMojiShu);
-    b.d(t.dSizeX).d(t.dSizeY).d(t.dKankaku).d(t.degKakudo).str("FONT");
-    return b.bytes(strBytes);
+    jw::test::AppendTextFixed(b.v, ver, t);
+    return b.str("FONT").bytes(strBytes);
 }
 
 B& SolidBody(B& b, const jw::TEntJwwSolid& s, int ver = 700) {
-    b.att(s.att, ver).d(s.start_x).d(s.start_y).d(s.end_x).d(s.end_y);
-    b.d(s.DPoint2_x).d(s.DPoint2_y).d(s.DPoint3_x).d(s.DPoint3_y);
-    if (s.att.nPenColor == 10) b.c(s.Color);
+    jw::test::AppendSolid(b.v, ver, s);
     return b;
 }
 
 B& BlockBody(B& b, const jw::TEntJwwBlock& k, uint32_t number, int ver = 700) {
-    return b.att(k.att, ver).d(k.DPKijunTen_x).d(k.DPKijunTen_y).d(k.dBairitsuX).d(k.dBairitsuY)
-        .d(k.radKaitenKaku).c(number);
+    jw::TEntJwwBlock written = k;
+    written.nNumber = number;
+    jw::test::AppendInsert(b.v, ver, written);
+    return b;
 }
 
-jw::TEntJwwBlock Insert(uint32_t number, double x = 1) {
-    jw::TEntJwwBlock k;
-    k.att = Att(1, 1);
-    k.DPKijunTen_x = x;
-    k.DPKijunTen_y = 2;
-    k.dBairitsuX = 1;
-    k.dBairitsuY = 1;
-    k.radKaitenKaku = 0;
-    k.nNumber = number;
-    return k;
-}
+jw::TEntJwwBlock Insert(uint32_t number, double x = 1) { return jw::test::MakeInsert(number, x, 2, Att(1, 1)); }
 
 TJwwData Model(int jwVer = 700) {
     TJwwData m;

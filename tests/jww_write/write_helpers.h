@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/jww_attr.h"
+#include "common/jww_records.h"
 #include "common/test_files.h"
 #include "jww/archive.h"
 #include "model/jw_data.h"
@@ -45,9 +45,8 @@ struct B {
     }
     // Attribute in the 15-byte form, or the 13-byte form below 3.51.
     B& att(const jw::TEntJwwAttr& a, int ver = 700) {
-        c(a.lGroup).u8(a.nPenStyle).w(a.nPenColor);
-        if (ver >= 351) w(a.nPenWidth);
-        return w(a.nLayer).w(a.nGLayer).w(a.sFlg);
+        jw::test::AppendAttr(v, ver, a);
+        return *this;
     }
     operator Bytes() const { return v; }
 };
@@ -79,48 +78,32 @@ inline void AddSolid(jw::TJwEntities& m, const jw::TEntJwwSolid& r) { Order(m, 6
 inline void AddBlock(jw::TJwEntities& m, const jw::TEntJwwBlock& r) { Order(m, 7, Push(m.EntBlock, m.EntBlockN, r)); }
 
 inline jw::TEntJwwLine Line(double x1, double y1, double x2, double y2, jw::TEntJwwAttr a = Att(1, 1)) {
-    jw::TEntJwwLine l;
-    l.att = a;
-    l.start_x = x1;
-    l.start_y = y1;
-    l.end_x = x2;
-    l.end_y = y2;
-    return l;
+    return jw::test::MakeLine(x1, y1, x2, y2, a);
 }
 
 inline jw::TEntJwwTen Ten(double x, double y, jw::TEntJwwAttr a = Att(1, 1)) {
-    jw::TEntJwwTen t;
-    t.att = a;
-    t.start_x = x;
-    t.start_y = y;
-    t.dBairitsu = 1.0;
-    return t;
+    return jw::test::MakePoint(x, y, a);
 }
 
 inline jw::TEntJwwMoji Moji(const JwString& s, jw::TEntJwwAttr a = Att(1, 1)) {
     jw::TEntJwwMoji t;
-    t.att = a;
-    t.start_x = 1;
-    t.start_y = 2;
-    t.end_x = 3;
-    t.end_y = 4;
-    t.nMojiShu = 2;
-    t.dSizeX = 2.5;
-    t.dSizeY = 2.5;
-    t.dKankaku = 0;
-    t.degKakudo = 0;
+    static_cast<jw::TEntJwwMojiFixed&>(t) =
+        jw::TEntJwwMojiFixed{.att = a, .start_x = 1, .start_y = 2, .end_x = 3, .end_y = 4, .nMojiShu = 2,
+                             .dSizeX = 2.5, .dSizeY = 2.5, .dKankaku = 0, .degKakudo = 0};
     t.strFontName = u"FONT";
     t.str = s;
     return t;
 }
 
-// Expected bytes of a line body.
+// Expected bytes of entity bodies (common/jww_records.h).
 inline B& LineBody(B& b, const jw::TEntJwwLine& l, int ver = 700) {
-    return b.att(l.att, ver).d(l.start_x).d(l.start_y).d(l.end_x).d(l.end_y);
+    jw::test::AppendLine(b.v, ver, l);
+    return b;
 }
 inline B& TenBody(B& b, const jw::TEntJwwTen& t, int ver = 700, uint32_t kariten = 0xFFFFFFFF) {
-    b.att(t.att, ver).d(t.start_x).d(t.start_y).c(kariten == 0xFFFFFFFF ? t.bKariten : kariten);
-    if (t.att.nPenStyle == 100) b.c(t.nCode).d(t.radKaitenKaku).d(t.dBairitsu);
+    jw::TEntJwwTen written = t;
+    if (kariten != 0xFFFFFFFF) written.bKariten = kariten;
+    jw::test::AppendPoint(b.v, ver, written);
     return b;
 }
 

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "common/jww_records.h"
 #include "model/jw_data.h"
 #include "support/numbers.h"
 #include "support/program_values.h"
@@ -33,15 +34,9 @@ protected:
         return m.EntBlockDefN - 1;
     }
     static TEntJwwBlock Insert(uint32_t number, double x, double y, double sx = 1, double sy = 1, double rot = 0) {
-        TEntJwwBlock b;
-        b.att.nPenColor = 7;
-        b.DPKijunTen_x = x;
-        b.DPKijunTen_y = y;
-        b.dBairitsuX = sx;
-        b.dBairitsuY = sy;
-        b.radKaitenKaku = rot;
-        b.nNumber = number;
-        return b;
+        TEntJwwAttr a;
+        a.nPenColor = 7;
+        return test::MakeInsert(number, x, y, a, sx, sy, rot);
     }
     void Place(uint32_t number, double x = 0, double y = 0, double sx = 1, double sy = 1, double rot = 0) {
         m.EntBlock.push_back(Insert(number, x, y, sx, sy, rot));

@@ -1,8 +1,11 @@
 // Entity lists of JWW drawings and JWS figures: the drawing's entities and
 // the block definitions with their members.
 #include <algorithm>
+#include <tuple>
+#include <type_traits>
 
 #include "jww/archive.h"
+#include "jww/entity_bodies.h"
 #include "model/jw_data.h"
 #include "support/numbers.h"
 #include "support/text_encoding.h"
@@ -21,34 +24,26 @@ size_t CappedCount(int64_t stated, size_t remaining, size_t minBytes) {
     return static_cast<size_t>(std::min<int64_t>(stated, static_cast<int64_t>(remaining / minBytes)));
 }
 
-// The arrays one entity list fills: the drawing's or a definition's.
+// The records of one kind that a list fills, and their count.
+template <class T>
+struct Slots {
+    using Rec = T;
+    std::vector<T>& v;
+    int32_t& n;
+};
+
+// The arrays one entity list fills: the drawing's or a definition's, in the
+// order of the kind codes.
 struct ListTarget {
     std::vector<TEntJwwNo>& no;
-    std::vector<TEntJwwLine>& line;
-    int32_t& lineN;
-    std::vector<TEntJwwEnko>& enko;
-    int32_t& enkoN;
-    std::vector<TEntJwwTen>& ten;
-    int32_t& tenN;
-    std::vector<TEntJwwMoji>& moji;
-    int32_t& mojiN;
-    std::vector<TEntJwwSunpo>& sunpo;
-    int32_t& sunpoN;
-    std::vector<TEntJwwSolid>& solid;
-    int32_t& solidN;
-    std::vector<TEntJwwBlock>& block;
-    int32_t& blockN;
+    std::tuple<Slots<TEntJwwLine>, Slots<TEntJwwEnko>, Slots<TEntJwwTen>, Slots<TEntJwwMoji>, Slots<TEntJwwSunpo>,
+               Slots<TEntJwwSolid>, Slots<TEntJwwBlock>>
+        kinds;
     size_t step;      // growth step of the arrays
     size_t textStep;  // growth step of texts and dimensions
 
     void Trim() {
-        TrimOne(line, lineN);
-        TrimOne(enko, enkoN);
-        TrimOne(ten, tenN);
-        TrimOne(moji, mojiN);
-        TrimOne(sunpo, sunpoN);
-        TrimOne(solid, solidN);
-        TrimOne(block, blockN);
+        std::apply([](auto&... k) { (TrimOne(k.v, k.n), ...); }, kinds);
     }
 
     // Shortens v to n records. Spare room of up to an eighth of the records
@@ -80,18 +75,13 @@ struct ListProgress {
     size_t remaining;
 };
 
-// Least number of bytes an entity of each kind takes in a file: a 2-byte
-// class tag, the fixed part of the oldest form, empty strings. No more
-// records of a kind are ever reserved than the rest of the file could hold.
-constexpr size_t kMinLineBytes = 2 + 45;
-constexpr size_t kMinEnkoBytes = 2 + 73;
-constexpr size_t kMinTenBytes = 2 + 33;
-constexpr size_t kMinMojiBytes = 2 + 81 + 2;
-constexpr size_t kMinSunpoBytes = 2 + 13 + 45 + 81 + 2;
-constexpr size_t kMinSolidBytes = 2 + 77;
-constexpr size_t kMinBlockBytes = 2 + 57;
+// Least number of bytes an entity of each kind takes in a file, by kind
+// code: a 2-byte class tag, the fixed part of the oldest form, empty strings.
+// No more records of a kind are ever reserved than the rest of the file could
+// hold.
+constexpr size_t kMinBytes[] = {0, 2 + 45, 2 + 73, 2 + 33, 2 + 81 + 2, 2 + 13 + 45 + 81 + 2, 2 + 77, 2 + 57};
 // Least number of bytes of any tagged entity: the point is the smallest kind.
-constexpr size_t kMinEntityBytes = kMinTenBytes;
+constexpr size_t kMinEntityBytes = kMinBytes[kEntTen];
 
 // Room for more records of a kind that already has `have` of the `seen`
 // entities of its list. Once a step of them has been read, the room is what
@@ -136,116 +126,71 @@ T& NextSlot(std::vector<T>& v, int32_t n, size_t step, size_t minBytes, const Li
     return v.emplace_back();
 }
 
-inline uint8_t* Bytes(void* p) { return static_cast<uint8_t*>(p); }
+// The reading side of the entity bodies (entity_bodies.h): fills a record
+// from the file, keeping zeros where the file ends.
+class EntityReading {
+public:
+    explicit EntityReading(ArchiveReader& ar) : ver(ar.version), ar_(ar) {}
 
-// Text fixed part, font name and string. Answers the bytes of the fixed part.
-size_t ReadMojiBody(ArchiveReader& ar, TEntJwwMoji& m) {
-    const size_t got = ar.ReadFixed(static_cast<TEntJwwMojiFixed*>(&m), sizeof(TEntJwwMojiFixed));
-    m.strFontName = ar.StrInFilter();
-    m.str = ar.StrInFilter();
-    if (!IsFiniteNum(m.dSizeX)) m.dSizeX = 3.0;
-    if (!IsFiniteNum(m.dSizeY)) m.dSizeY = 3.0;
-    if (!IsFiniteNum(m.dKankaku)) m.dKankaku = 0.0;
-    return got;
-}
+    // The version the file states.
+    const int32_t ver;
 
-// A point: fixed part and, for a point with code, its tail; a point without
-// code has no code and rotation and the scale plainScale (1 for a point of a
-// list, 0 for a point of a dimension). Answers the bytes of the fixed part.
-size_t ReadPoint(ArchiveReader& ar, TEntJwwTen& t, double plainScale) {
-    const size_t got = ar.ReadFixed(&t, kTenFixedSize);
-    if (t.att.nPenStyle == 100) {
-        ar.Read(Bytes(&t) + kTenFixedSize, kTenTailSize);
-    } else {
-        t.nCode = 0;
-        t.radKaitenKaku = 0;
-        t.dBairitsu = plainScale;
+    template <class Rec, class Form = AsHeld>
+    bool Fixed(Rec& rec, const Form& form = {}) {
+        const bool got = ar_.ReadFixed(&rec, FixedSizeOf<Rec>()) != 0;
+        if constexpr (requires { form.In(rec); }) form.In(rec);
+        return got;
     }
-    return got;
-}
-
-void ReadSunpoBody(ArchiveReader& ar, TEntJwwSunpo& s, bool& ok) {
-    ar.AttrIn(s.att);
-    ar.ReadFixed(&s.Sen, sizeof s.Sen);
-    ok = ReadMojiBody(ar, s.Moji) != 0;
-    if (ar.version >= kVerSxf) {
-        s.bSxfMode = ar.ReadWord();
-        ar.ReadFixed(&s.Ho1, sizeof s.Ho1);
-        ar.ReadFixed(&s.Ho2, sizeof s.Ho2);
-        ReadPoint(ar, s.Te1, 0.0);
-        ReadPoint(ar, s.Te2, 0.0);
-        ReadPoint(ar, s.Kt1, 0.0);
-        if (ReadPoint(ar, s.Kt2, 0.0) == 0) ok = false;
-    } else {
-        s.bSxfMode = 0;
-        s.Ho1 = TEntJwwLine{};
-        s.Ho2 = TEntJwwLine{};
-        AttrCopy(s.att, s.Ho1.att);
-        AttrCopy(s.att, s.Ho2.att);
-        TEntJwwTen t{};
-        AttrCopy(s.att, t.att);
-        t.att.nPenStyle = 0;
-        t.dBairitsu = 0;
-        s.Te1 = s.Te2 = s.Kt1 = s.Kt2 = t;
-    }
-}
-
-// Reads one entity body of the given kind into the next record of its array.
-// Answers false when a checked read delivered nothing: the count does not
-// advance, so the record is cleared by the next NextSlot of its kind or
-// removed by the list's Trim.
-bool ReadEntityBody(ArchiveReader& ar, int kind, ListTarget& L, const ListProgress& p, int32_t& index) {
-    switch (kind) {
-    case kEntLine: {
-        TEntJwwLine& e = NextSlot(L.line, L.lineN, L.step, kMinLineBytes, p);
-        if (ar.ReadFixed(&e, sizeof e) == 0) return false;
-        index = L.lineN++;
-        return true;
-    }
-    case kEntEnko: {
-        TEntJwwEnko& e = NextSlot(L.enko, L.enkoN, L.step, kMinEnkoBytes, p);
-        if (ar.ReadFixed(&e, sizeof e) == 0) return false;
-        index = L.enkoN++;
-        return true;
-    }
-    case kEntTen: {
-        TEntJwwTen& e = NextSlot(L.ten, L.tenN, L.step, kMinTenBytes, p);
-        if (ReadPoint(ar, e, 1.0) == 0) return false;
-        index = L.tenN++;
-        return true;
-    }
-    case kEntMoji: {
-        TEntJwwMoji& e = NextSlot(L.moji, L.mojiN, L.textStep, kMinMojiBytes, p);
-        if (ReadMojiBody(ar, e) == 0) return false;
-        index = L.mojiN++;
-        return true;
-    }
-    case kEntSunpo: {
-        TEntJwwSunpo& e = NextSlot(L.sunpo, L.sunpoN, L.textStep, kMinSunpoBytes, p);
-        bool ok = false;
-        ReadSunpoBody(ar, e, ok);
-        if (!ok) return false;
-        index = L.sunpoN++;
-        return true;
-    }
-    case kEntSolid: {
-        TEntJwwSolid& e = NextSlot(L.solid, L.solidN, L.step, kMinSolidBytes, p);
-        if (ar.ReadFixed(&e, kSolidFixedSize) == 0) return false;
-        if (e.att.nPenColor == 10)
-            ar.Read(Bytes(&e) + kSolidFixedSize, sizeof(uint32_t));
+    template <size_t Offset, size_t Size, class Rec, class Absent>
+    void Tail(Rec& rec, bool present, Absent&& absent) {
+        if (present)
+            ar_.Read(reinterpret_cast<uint8_t*>(&rec) + Offset, Size);
         else
-            e.Color = 0;
-        index = L.solidN++;
-        return true;
+            absent(rec);
     }
-    case kEntBlock: {
-        TEntJwwBlock& e = NextSlot(L.block, L.blockN, L.step, kMinBlockBytes, p);
-        if (ar.ReadFixed(&e, sizeof e) == 0) return false;
-        index = L.blockN++;
-        return true;
+    template <class T>
+    void Extra(T& v, bool present) {
+        if (present) ar_.Read(&v, sizeof v);
     }
+    void Attr(TEntJwwAttr& att, int /*kind*/) { ar_.AttrIn(att); }
+    void Word(uint16_t& v) { v = ar_.ReadWord(); }
+    void Name(JwString& s) { s = ar_.StrInFilter(); }
+    void Text(JwString& s, TextUse) { s = ar_.StrInFilter(); }
+    template <class Rec, class F>
+    void Derive(Rec& rec, F&& derive) {
+        derive(rec);
     }
-    return false;
+    bool Stamped(const TEntJwwBlockDef& d) const { return d.bTime64; }
+
+private:
+    ArchiveReader& ar_;
+};
+
+// Reads one entity body into the next record of its kind in L. Answers
+// false when a checked read delivered nothing: the count does not advance,
+// so the record is cleared by the next NextSlot of its kind or removed by the
+// list's Trim.
+template <class T>
+bool ReadInto(EntityReading& io, Slots<T>& k, const ListTarget& L, const ListProgress& p, int32_t& index) {
+    constexpr bool text = T::kKind == kEntMoji || T::kKind == kEntSunpo;
+    T& e = NextSlot(k.v, k.n, text ? L.textStep : L.step, kMinBytes[T::kKind], p);
+    if (!WalkBody(io, e)) return false;
+    index = k.n++;
+    return true;
+}
+
+// Reads one entity body of the given kind into its array of L.
+bool ReadEntityBody(ArchiveReader& ar, int kind, ListTarget& L, const ListProgress& p, int32_t& index) {
+    EntityReading io(ar);
+    return std::apply(
+        [&](auto&... k) {
+            bool got = false;
+            (void)((kind == std::remove_reference_t<decltype(k)>::Rec::kKind &&
+                    (got = ReadInto(io, k, L, p, index), true)) ||
+                   ...);
+            return got;
+        },
+        L.kinds);
 }
 
 // An order list of n entries (0, 0), filled in as the entities are read.
@@ -299,15 +244,20 @@ void ReadTaggedList(ArchiveReader& ar, ListTarget& L, int64_t n, Budget& budget,
 }
 
 ListTarget DrawingTarget(TJwEntities& m) {
-    return ListTarget{m.EntNo,    m.EntLine,  m.EntLineN,  m.EntEnko, m.EntEnkoN,  m.EntTen,
-                      m.EntTenN,  m.EntMoji,  m.EntMojiN,  m.EntSunpo, m.EntSunpoN, m.EntSolid,
-                      m.EntSolidN, m.EntBlock, m.EntBlockN, 1000,      1000};
+    return ListTarget{m.EntNo,
+                      {{m.EntLine, m.EntLineN}, {m.EntEnko, m.EntEnkoN}, {m.EntTen, m.EntTenN},
+                       {m.EntMoji, m.EntMojiN}, {m.EntSunpo, m.EntSunpoN}, {m.EntSolid, m.EntSolidN},
+                       {m.EntBlock, m.EntBlockN}},
+                      1000,
+                      1000};
 }
 
 ListTarget DefinitionTarget(TEntJwwBlockDef& d) {
-    return ListTarget{d.mNo,    d.mLine,  d.mLineN,  d.mEnko,  d.mEnkoN,  d.mTen,   d.mTenN,
-                      d.mMoji,  d.mMojiN, d.mSunpo,  d.mSunpoN, d.mSolid, d.mSolidN, d.mBlock,
-                      d.mBlockN, 1000,    500};
+    return ListTarget{d.mNo,
+                      {{d.mLine, d.mLineN}, {d.mEnko, d.mEnkoN}, {d.mTen, d.mTenN}, {d.mMoji, d.mMojiN},
+                       {d.mSunpo, d.mSunpoN}, {d.mSolid, d.mSolidN}, {d.mBlock, d.mBlockN}},
+                      1000,
+                      500};
 }
 
 }  // namespace
@@ -344,17 +294,9 @@ void TJwEntities::ReadEntityLists(ArchiveReader& ar, int32_t budget) {
             ar.Fail("the file states " + std::to_string(c) + " block definitions, more than the rest of it holds");
         TEntJwwBlockDef& d = EntBlockDef[static_cast<size_t>(i)];
         ar.ClassTagSkip();
-        if (ar.ReadFixed(&d.Fixed(), sizeof(TEntJwwBlockDefFixed)) == 0)
+        EntityReading io(ar);
+        if (!WalkDefinitionHead(io, d, static_cast<uint32_t>(i + 1)))
             ar.Fail("the file ends before the block definition");
-        d.bTime64 = (d.dtime & 0x80000000u) != 0;
-        if (d.bTime64) {
-            // The 64-bit time stamp is kept for the writer; dtime becomes the
-            // definition's position.
-            d.dtimeFile = d.dtime;
-            ar.Read(d.time64, sizeof d.time64);
-            d.dtime = static_cast<uint32_t>(i + 1);
-        }
-        d.strName = ar.StrInFilter();
         d.mLineN = d.mEnkoN = d.mTenN = d.mMojiN = d.mSunpoN = d.mSolidN = d.mBlockN = 0;
         const int32_t members = ar.CountIn();
         d.N = members;

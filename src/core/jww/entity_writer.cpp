@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "jww/archive.h"
+#include "jww/entity_bodies.h"
 #include "model/entity_list_view.h"
 #include "model/jw_data.h"
 #include "support/paths.h"
@@ -16,12 +17,6 @@
 namespace jw {
 
 namespace {
-
-constexpr size_t kLineSize = sizeof(TEntJwwLine);         // 47
-constexpr size_t kEnkoSize = sizeof(TEntJwwEnko);         // 75
-constexpr size_t kMojiSize = sizeof(TEntJwwMojiFixed);    // 83
-constexpr size_t kBlockSize = sizeof(TEntJwwBlock);       // 59
-constexpr size_t kDefSize = sizeof(TEntJwwBlockDefFixed);  // 27
 
 bool StartsWith(std::u16string_view s, std::u16string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -36,106 +31,74 @@ bool NeedsClean(const JwString& s) {
     return false;
 }
 
-class EntityListWriter {
+// The writing side of the entity bodies (entity_bodies.h): puts a record out
+// in the form of the target version.
+class EntityWriting {
 public:
-    EntityListWriter(const TJwEntities& m, ArchiveWriter& aw, int32_t ver)
-        : m_(m), aw_(aw), ver_(ver), splitSxf_(ver < kVerSxf && m.Hd().jwVer >= kVerSxf), opt_(aw.fileOutOpt) {
-        aw_.version = ver;
-    }
+    EntityWriting(const TJwEntities& m, ArchiveWriter& aw, int32_t version, const std::vector<int64_t>& numbers)
+        : ver(version), m_(m), aw_(aw), opt_(aw.fileOutOpt), numbers_(numbers) {}
 
-    void Run() {
-        // Every definition, or those in use when unused ones are purged; the
-        // inserts refer to them by the numbers they are saved with.
-        const size_t listN = HeldCount(HeldCount(m_.EntBlockDef, m_.EntBlockDefN), m_.Hd().n2);
-        numbers_ = m_.SavedBlockNumbers(listN);
-        const EntityListView drawing = EntityListOf(m_);
-        aw_.CountOut(CountOf(drawing));
-        WriteList(drawing);
+    // The target version.
+    const int32_t ver;
 
-        // The count states what follows.
-        const int32_t written =
-            static_cast<int32_t>(std::count_if(numbers_.begin(), numbers_.end(), [](int64_t v) { return v >= 0; }));
-        aw_.CountOut(written);
-        for (size_t i = 0; i < numbers_.size(); ++i)
-            if (numbers_[i] >= 0) WriteDefinition(m_.EntBlockDef[i]);
-    }
-
-private:
-    const TJwEntities& m_;
-    ArchiveWriter& aw_;
-    const int32_t ver_;
-    const bool splitSxf_;  // SXF dimensions become dimension + 2 lines + 4 points
-    const int32_t opt_;
-    uint32_t objectIndex_ = 1;
-    int32_t classIndex_[9] = {};
-    JwString work_;  // reused for rewritten strings
-    std::vector<int64_t> numbers_;  // the saved number of each definition, -1 left out
-
-    bool Splits(const TEntJwwSunpo& d) const { return splitSxf_ && d.bSxfMode != 0; }
-
-    // An insert of a number no definition has is left out: written, it
-    // would refer to whichever definition the reader numbers 0.
-    bool Dropped(const EntityListView& l, int32_t kind, size_t i) const {
-        return kind == kEntBlock && !m_.HasBlkDef(l.block[i].nNumber);
-    }
-
-    // Objects written for a list: a split dimension is seven of them.
-    int32_t CountOf(const EntityListView& l) const {
-        uint32_t n = 0;
-        l.ForEach([&](int32_t kind, size_t i) {
-            if (!Dropped(l, kind, i)) n += (kind == kEntSunpo && Splits(l.sunpo[i])) ? 7 : 1;
-        });
-        return static_cast<int32_t>(n);
-    }
-
-    void ClassInfo(int kind) {
-        if (classIndex_[kind] == 0) {
-            aw_.NewClassOut(ver_, kClassNames[kind]);
-            classIndex_[kind] = static_cast<int32_t>(objectIndex_);
-            ++objectIndex_;
-        } else {
-            aw_.ClassOut(classIndex_[kind]);
-        }
-    }
-
-    // A fixed part of Full bytes (3.51 layout) is copied once into a buffer
-    // with its attribute normalised, adjusted there if the kind needs it, and
-    // written in the form of the target version. The sizes are constants so
-    // that the copies compile to a few moves.
-    template <size_t Full>
+    // A fixed part is copied once into a buffer with its attribute
+    // normalised, changed there by its form, and written in the layout of the
+    // target version. The sizes are constants so that the copies compile to a
+    // few moves.
+    template <size_t Size>
     struct FixedBuf {
-        uint8_t b[Full];
+        uint8_t b[Size];
         template <class V>
         void Put(size_t offset, V v) {
             std::memcpy(b + offset, &v, sizeof v);
         }
     };
 
-    template <size_t Full>
-    void Load(FixedBuf<Full>& f, const void* rec, int kind) const {
-        static_assert(Full > sizeof(TEntJwwAttr));
-        const TEntJwwAttr a = NormalizeAttrForOutput(ver_, *static_cast<const TEntJwwAttr*>(rec), kind);
-        std::memcpy(f.b, static_cast<const uint8_t*>(rec), Full);
+    template <class Rec, class Form = AsHeld>
+    bool Fixed(const Rec& rec, const Form& form = {}) {
+        constexpr size_t kSize = FixedSizeOf<Rec>();
+        static_assert(kSize > sizeof(TEntJwwAttr));
+        FixedBuf<kSize> f;
+        const TEntJwwAttr a = NormalizeAttrForOutput(ver, rec.att, Rec::kKind);
+        std::memcpy(f.b, &rec, kSize);
         std::memcpy(f.b, &a, sizeof a);
-    }
-
-    template <size_t Full>
-    void Emit(const FixedBuf<Full>& f) {
+        if constexpr (requires { form.Out(*this, rec, f); }) form.Out(*this, rec, f);
         aw_.WriteFixed(f.b);
+        return true;
     }
-
-    template <size_t Full>
-    void Fixed(const void* rec, int kind) {
-        FixedBuf<Full> f;
-        Load(f, rec, kind);
-        Emit(f);
+    template <size_t Offset, size_t Size, class Rec, class Absent>
+    void Tail(const Rec& rec, bool present, Absent&&) {
+        if (present) aw_.WriteBytes(reinterpret_cast<const uint8_t*>(&rec) + Offset, Size);
     }
-
-    const JwString& Clean(const JwString& s) {
-        if (!NeedsClean(s)) return s;
+    template <class T>
+    void Extra(const T& v, bool present) {
+        if (present) aw_.WriteBytes(&v, sizeof v);
+    }
+    void Attr(const TEntJwwAttr& att, int kind) { aw_.AttrOut(ver, att, kind); }
+    void Word(uint16_t v) { aw_.WriteWord(v); }
+    void Name(const JwString& s) {
+        if (!NeedsClean(s)) return aw_.StrOut(s);
         work_ = StrOutClean(s);
-        return work_;
+        aw_.StrOut(work_);
     }
+    void Text(const JwString& s, TextUse use) { aw_.StrOut(TextString(s, use == TextUse::Dimension)); }
+    template <class Rec, class F>
+    void Derive(const Rec&, F&&) {}
+
+    uint32_t SavedBlockNo(uint32_t n) const { return m_.SavedBlockNo(numbers_, n); }
+    // The time stamp read with a definition goes back to the versions that
+    // hold one: 7.00, and any version from that of the file it came from on.
+    // Elsewhere bit 31 would announce a stamp that is not there.
+    bool Stamped(const TEntJwwBlockDef& d) const {
+        return d.bTime64 && ver >= std::min(m_.Hd().jwVer, kVerBlockTime64);
+    }
+
+private:
+    const TJwEntities& m_;
+    ArchiveWriter& aw_;
+    const int32_t opt_;
+    const std::vector<int64_t>& numbers_;
+    JwString work_;  // reused for rewritten strings
 
     // The string of a text: cleaned, then the optional rewrites.
     const JwString& TextString(const JwString& held, bool dimension) {
@@ -160,116 +123,107 @@ private:
         }
         return work_;
     }
+};
 
-    void MojiBody(const TEntJwwMoji& t, bool dimension) {
-        FixedBuf<kMojiSize> f;
-        Load(f, static_cast<const TEntJwwMojiFixed*>(&t), kEntMoji);
-        f.Put(offsetof(TEntJwwMojiFixed, dSizeX), LimitSize(t.dSizeX));
-        f.Put(offsetof(TEntJwwMojiFixed, dSizeY), LimitSize(t.dSizeY));
-        Emit(f);
-        aw_.StrOut(Clean(t.strFontName));
-        aw_.StrOut(TextString(t.str, dimension));
+class EntityListWriter {
+public:
+    EntityListWriter(const TJwEntities& m, ArchiveWriter& aw, int32_t ver)
+        : m_(m),
+          aw_(aw),
+          splitSxf_(ver < kVerSxf && m.Hd().jwVer >= kVerSxf),
+          numbers_(m.SavedBlockNumbers(
+              HeldCount(HeldCount(m.EntBlockDef, m.EntBlockDefN), m.Hd().n2))),
+          io_(m, aw, ver, numbers_) {
+        aw_.version = ver;
     }
 
-    // A point: the code, rotation and scale follow only for a point with code.
-    template <size_t Full>
-    void TenFixed(const TEntJwwTen& t, bool temporary) {
-        FixedBuf<Full> f;
-        Load(f, &t, kEntTen);
-        if (temporary) f.Put(offsetof(TEntJwwTen, bKariten), uint32_t{1});
-        Emit(f);
+    // Every definition, or those in use when unused ones are purged; the
+    // inserts refer to them by the numbers they are saved with.
+    void Run() {
+        const EntityListView drawing = EntityListOf(m_);
+        aw_.CountOut(CountOf(drawing));
+        WriteList(drawing);
+
+        // The count states what follows.
+        const int32_t written =
+            static_cast<int32_t>(std::count_if(numbers_.begin(), numbers_.end(), [](int64_t v) { return v >= 0; }));
+        aw_.CountOut(written);
+        for (size_t i = 0; i < numbers_.size(); ++i)
+            if (numbers_[i] >= 0) WriteDefinition(m_.EntBlockDef[i]);
     }
 
-    void TenBody(const TEntJwwTen& t, bool temporary) {
-        if (t.att.nPenStyle == 100)
-            TenFixed<sizeof(TEntJwwTen)>(t, temporary);
-        else
-            TenFixed<kTenFixedSize>(t, temporary);
+private:
+    const TJwEntities& m_;
+    ArchiveWriter& aw_;
+    const bool splitSxf_;  // SXF dimensions become dimension + 2 lines + 4 points
+    uint32_t objectIndex_ = 1;
+    int32_t classIndex_[9] = {};
+    const std::vector<int64_t> numbers_;  // the saved number of each definition, -1 left out
+    EntityWriting io_;
+
+    bool Splits(const TEntJwwSunpo& d) const { return splitSxf_ && d.bSxfMode != 0; }
+
+    // An insert of a number no definition has is left out: written, it
+    // would refer to whichever definition the reader numbers 0.
+    bool Dropped(const EntityListView& l, int32_t kind, size_t i) const {
+        return kind == kEntBlock && !m_.HasBlkDef(l.block[i].nNumber);
     }
 
-    void SunpoBody(const TEntJwwSunpo& d) {
-        aw_.AttrOut(ver_, d.att, kEntSunpo);
-        Fixed<kLineSize>(&d.Sen, kEntLine);
-        MojiBody(d.Moji, true);
-        if (ver_ >= kVerSxf) {
-            aw_.WriteWord(d.bSxfMode);
-            Fixed<kLineSize>(&d.Ho1, kEntLine);
-            Fixed<kLineSize>(&d.Ho2, kEntLine);
-            TenBody(d.Te1, false);
-            TenBody(d.Te2, false);
-            TenBody(d.Kt1, false);
-            TenBody(d.Kt2, false);
+    // Objects written for a list: a split dimension is seven of them.
+    int32_t CountOf(const EntityListView& l) const {
+        uint32_t n = 0;
+        l.ForEach([&](int32_t kind, size_t i) {
+            if (!Dropped(l, kind, i)) n += (kind == kEntSunpo && Splits(l.sunpo[i])) ? 7 : 1;
+        });
+        return static_cast<int32_t>(n);
+    }
+
+    void ClassInfo(int kind) {
+        if (classIndex_[kind] == 0) {
+            aw_.NewClassOut(io_.ver, kClassNames[kind]);
+            classIndex_[kind] = static_cast<int32_t>(objectIndex_);
+            ++objectIndex_;
+        } else {
+            aw_.ClassOut(classIndex_[kind]);
         }
     }
 
-    void LineObject(const TEntJwwLine& l) {
-        ClassInfo(kEntLine);
-        Fixed<kLineSize>(&l, kEntLine);
+    // One object: its class information, its body, the next object index.
+    template <class Rec, class Walk>
+    void Object(const Rec& e, Walk&& body) {
+        ClassInfo(Rec::kKind);
+        body(e);
         ++objectIndex_;
     }
+    template <class Rec>
+    void Object(const Rec& e) {
+        Object(e, [this](const Rec& r) { WalkBody(io_, r); });
+    }
 
-    void TenObject(const TEntJwwTen& t, bool temporary) {
-        ClassInfo(kEntTen);
-        TenBody(t, temporary);
-        ++objectIndex_;
+    // A dimension, and for an older version the two lines and four points of
+    // its SXF parts as objects of their own after it.
+    void SunpoObjects(const TEntJwwSunpo& d) {
+        Object(d);
+        if (!Splits(d)) return;
+        Object(d.Ho1);
+        Object(d.Ho2);
+        Object(d.Te1);
+        Object(d.Te2);
+        const auto temporary = [this](const TEntJwwTen& t) { WalkTen(io_, t, kTemporaryPoint); };
+        Object(d.Kt1, temporary);
+        Object(d.Kt2, temporary);
     }
 
     void WriteEntity(const EntityListView& l, int32_t kind, size_t i) {
         switch (kind) {
-            case kEntLine:
-                LineObject(l.line[i]);
-                break;
-            case kEntEnko:
-                ClassInfo(kEntEnko);
-                Fixed<kEnkoSize>(&l.enko[i], kEntEnko);
-                ++objectIndex_;
-                break;
-            case kEntTen:
-                TenObject(l.ten[i], false);
-                break;
-            case kEntMoji:
-                ClassInfo(kEntMoji);
-                MojiBody(l.moji[i], false);
-                ++objectIndex_;
-                break;
-            case kEntSunpo: {
-                const TEntJwwSunpo& d = l.sunpo[i];
-                ClassInfo(kEntSunpo);
-                SunpoBody(d);
-                ++objectIndex_;
-                if (Splits(d)) {
-                    LineObject(d.Ho1);
-                    LineObject(d.Ho2);
-                    TenObject(d.Te1, false);
-                    TenObject(d.Te2, false);
-                    TenObject(d.Kt1, true);
-                    TenObject(d.Kt2, true);
-                }
-                break;
-            }
-            case kEntSolid: {
-                const TEntJwwSolid& s = l.solid[i];
-                ClassInfo(kEntSolid);
-                // The fill colour follows only for a solid of colour 10.
-                if (s.att.nPenColor == 10)
-                    Fixed<sizeof(TEntJwwSolid)>(&s, kEntSolid);
-                else
-                    Fixed<kSolidFixedSize>(&s, kEntSolid);
-                ++objectIndex_;
-                break;
-            }
-            case kEntBlock: {
-                const TEntJwwBlock& b = l.block[i];
-                ClassInfo(kEntBlock);
-                FixedBuf<kBlockSize> f;
-                Load(f, &b, kEntBlock);
-                f.Put(offsetof(TEntJwwBlock, nNumber), m_.SavedBlockNo(numbers_, b.nNumber));
-                Emit(f);
-                ++objectIndex_;
-                break;
-            }
-            default:
-                break;
+            case kEntLine: return Object(l.line[i]);
+            case kEntEnko: return Object(l.enko[i]);
+            case kEntTen: return Object(l.ten[i]);
+            case kEntMoji: return Object(l.moji[i]);
+            case kEntSunpo: return SunpoObjects(l.sunpo[i]);
+            case kEntSolid: return Object(l.solid[i]);
+            case kEntBlock: return Object(l.block[i]);
+            default: return;
         }
     }
 
@@ -281,18 +235,7 @@ private:
 
     void WriteDefinition(const TEntJwwBlockDef& d) {
         ClassInfo(kEntBlockDef);
-        FixedBuf<kDefSize> f;
-        Load(f, &d.Fixed(), kEntBlockDef);
-        f.Put(offsetof(TEntJwwBlockDefFixed, nNumber), m_.SavedBlockNo(numbers_, d.nNumber));
-        // The time stamp read with the definition goes back to the versions
-        // that hold one: 7.00, and any version from that of the file it came
-        // from on. Elsewhere bit 31 would announce a stamp that is not there.
-        const bool stamp = d.bTime64 && ver_ >= std::min(m_.Hd().jwVer, kVerBlockTime64);
-        f.Put(offsetof(TEntJwwBlockDefFixed, dtime),
-              stamp ? (d.dtimeFile | 0x80000000u) : static_cast<uint32_t>(d.dtime & 0x7FFFFFFFu));
-        Emit(f);
-        if (stamp) aw_.WriteBytes(d.time64, sizeof d.time64);
-        aw_.StrOut(Clean(d.strName));
+        WalkDefinitionHead(io_, d, 0);
         const EntityListView members = EntityListOf(d);
         aw_.CountOut(CountOf(members));
         ++objectIndex_;

@@ -8,6 +8,7 @@
 
 #include "legacy/legacy_io.h"
 #include "legacy/legacy_reads.h"
+#include "legacy/legacy_records.h"
 #include "model/file_formats.h"
 #include "support/strings.h"
 #include "support/text_encoding.h"
@@ -16,14 +17,19 @@ namespace jw {
 
 using namespace legacy;
 
+template class legacy::LegacyFile<TJwcData>;
+
 namespace {
 
-// Number of header blocks and the size of the whole header.
-constexpr size_t kJwcHeaderSize = 4 * kBlockSize;
 constexpr size_t kVtenN = 101;
 constexpr size_t kMjtpFileN = 11;
 constexpr size_t kGroupN = 16;
 constexpr size_t kLayerN = 256;
+
+// The drawing width: 0 stands for the usual 518.
+struct DrawWidth {
+    int32_t In(int32_t read) const { return read == 0 ? 518 : read; }
+};
 
 }  // namespace
 
@@ -47,87 +53,58 @@ void TJwcData::DataInit() {
 
 void TJwcData::DataFree() { DataInit(); }
 
-bool TJwcData::FileCheck(const JwString& fname) {
-    return FileHasIdent(fname, kJwcIdent, "Not a JWC drawing (identification missing)", LastError);
-}
-
 void TJwcData::HeaderParse(const uint8_t* data, size_t size, size_t& used) {
     ByteCursor cur(data, size);
     uint8_t blk[kBlockSize];
     TEntJwcHeader& h = Enthd;
 
     // Block 1: identification and the two comment lines.
-    ReadIdentBlock(cur, h.jwID, h.comment1, h.comment2);
+    ReadIdentBlock(cur, h);
     h.scaleF = h.jwID.size() >= 23 && h.jwID[22] == u'f';
 
-    // Block 2.
+    // Block 2: counts, current settings, plotting, grid and drawing width.
     if (cur.Read(blk, kBlockSize) == 0) Fail("the file ends in header block 2");
     h.para = BlockFields(blk, kBlockSize, 32);
     {
-        const auto& f = h.para;
-        int32_t* ints[] = {&h.lineCount, &h.arcCount, &h.mojiCount, &h.tenCount, &h.vtenCount,
-                           &h.curFno, &h.curMfno, &h.curMlcol, &h.curMpcol};
-        for (size_t k = 0; k < 9; ++k) *ints[k] = FieldInt(f[k]);
-        h.wLayScale = FieldSingle(f[9]);
-        h.wLayNo = FieldInt(f[10]);
-        h.psize = FieldInt(f[11]);
-        h.lcol = FieldInt(f[12]);
-        h.ltyp = FieldInt(f[13]);
-        h.plotOrgX = FieldSingle(f[14]);
-        h.plotOrgY = FieldSingle(f[15]);
-        h.lpitch1 = FieldSingle(f[16]);
-        h.lpitch2 = FieldSingle(f[17]);
-        h.drawtime = FieldInt(f[18]);
-        for (size_t k = 0; k < 6; ++k) h.penWidth[k] = FieldInt(f[19 + k]);
-        h.gridX = FieldSingle(f[25]);
-        h.gridY = FieldSingle(f[26]);
-        h.gridOrgX = FieldSingle(f[27]);
-        h.gridOrgY = FieldSingle(f[28]);
-        h.gridScale = FieldSingle(f[29]);
-        h.drawWidth = FieldInt(f[30]);
-        if (h.drawWidth == 0) h.drawWidth = 518;
-        h.flgPthin = FieldInt(f[31]);
+        FieldsReading io(h.para);
+        io.Ints(h.lineCount, h.arcCount, h.mojiCount, h.tenCount, h.vtenCount, h.curFno, h.curMfno, h.curMlcol,
+                h.curMpcol);
+        io.Single(h.wLayScale);
+        io.Ints(h.wLayNo, h.psize, h.lcol, h.ltyp);
+        io.Singles(h.plotOrgX, h.plotOrgY, h.lpitch1, h.lpitch2);
+        io.Int(h.drawtime);
+        for (int32_t& w : h.penWidth) io.Int(w);
+        io.Singles(h.gridX, h.gridY, h.gridOrgX, h.gridOrgY, h.gridScale);
+        io.Int(h.drawWidth, DrawWidth{});
+        io.Int(h.flgPthin);
     }
 
-    // Block 3.
+    // Block 3: dimension and text settings, screen position.
     if (cur.Read(blk, kBlockSize) == 0) Fail("the file ends in header block 3");
     h.para = BlockFields(blk, kBlockSize, 28);
     {
-        const auto& f = h.para;
-        h.mvDist = FieldSingle(f[0]);
-        h.mtDist = FieldSingle(f[1]);
-        h.arLen = FieldSingle(f[2]);
-        h.arAng = FieldSingle(f[3]);
-        int32_t* ints[] = {&h.locMR, &h.flgMconma, &h.flgMzeros, &h.typLside, &h.mvUnit, &h.mvKeta};
-        for (size_t k = 0; k < 6; ++k) *ints[k] = FieldInt(f[4 + k]);
-        float* ofs[] = {&h.sOfsetXL, &h.sOfsetXM, &h.sOfsetXR, &h.sOfsetYD, &h.sOfsetYM, &h.sOfsetYT};
-        for (size_t k = 0; k < 6; ++k) *ofs[k] = FieldSingle(f[10 + k]);
-        h.s1len = FieldInt(f[16]);
-        h.sOrgXm = FieldInt(f[17]);
-        h.sOrgYm = FieldInt(f[18]);
-        h.dlinDistB = FieldSingle(f[19]);
-        for (size_t k = 0; k < 5; ++k) h.dlinDist[k] = FieldSingle(f[20 + k]);
-        h.svScrnOX = FieldSingle(f[25]);
-        h.svScrnOY = FieldSingle(f[26]);
-        h.svScrnScl = FieldSingle(f[27]);
+        FieldsReading io(h.para);
+        io.Singles(h.mvDist, h.mtDist, h.arLen, h.arAng);
+        io.Ints(h.locMR, h.flgMconma, h.flgMzeros, h.typLside, h.mvUnit, h.mvKeta);
+        io.Singles(h.sOfsetXL, h.sOfsetXM, h.sOfsetXR, h.sOfsetYD, h.sOfsetYM, h.sOfsetYT);
+        io.Ints(h.s1len, h.sOrgXm, h.sOrgYm);
+        io.Single(h.dlinDistB);
+        for (float& d : h.dlinDist) io.Single(d);
+        io.Singles(h.svScrnOX, h.svScrnOY, h.svScrnScl);
     }
 
-    // Block 4.
+    // Block 4: the string area's addresses, the sub-zooms, sun-shadow
+    // settings.
     if (cur.Read(blk, kBlockSize) == 0) Fail("the file ends in header block 4");
     h.para = BlockFields(blk, kBlockSize, 22);
     {
-        const auto& f = h.para;
-        h.sBufAdr1 = SegOfsAddress(f[0]);
-        h.sBufAdr2 = SegOfsAddress(f[1]);
-        float* zm[] = {&h.subZm0X, &h.subZm0Y, &h.subZm0S, &h.subZm1X, &h.subZm1Y, &h.subZm1S,
-                       &h.subZm2X, &h.subZm2Y, &h.subZm2S, &h.subZm3X, &h.subZm3Y, &h.subZm3S,
-                       &h.subZm4X, &h.subZm4Y, &h.subZm4S};
-        for (size_t k = 0; k < 15; ++k) *zm[k] = FieldSingle(f[2 + k]);
-        h.hiIdo = FieldSingle(f[17]);
-        h.hiHi = FieldSingle(f[18]);
-        h.hiTaka = FieldSingle(f[19]);
-        h.flgHok = FieldInt(f[20]);
-        h.flg25Dm = FieldInt(f[21]);
+        FieldsReading io(h.para);
+        io.Address(h.sBufAdr1);
+        io.Address(h.sBufAdr2);
+        io.Singles(h.subZm0X, h.subZm0Y, h.subZm0S, h.subZm1X, h.subZm1Y, h.subZm1S, h.subZm2X, h.subZm2Y, h.subZm2S,
+                   h.subZm3X, h.subZm3Y, h.subZm3S, h.subZm4X, h.subZm4Y, h.subZm4S);
+        io.Singles(h.hiIdo, h.hiHi, h.hiTaka);
+        io.Ints(h.flgHok, h.flg25Dm);
     }
     h.para.clear();
 
@@ -137,14 +114,6 @@ void TJwcData::HeaderParse(const uint8_t* data, size_t size, size_t& used) {
 
     used = cur.Pos();
 }
-
-bool TJwcData::FileHeaderIn(const JwString& fname) { return LegacyReads::FileHeaderIn(*this, fname, kJwcHeaderSize); }
-
-bool TJwcData::ParseBytes(const uint8_t* data, size_t size) {
-    return LegacyReads::ParseFile(*this, data, size, nullptr);
-}
-
-bool TJwcData::FileIn(const JwString& fname) { return LegacyReads::FileIn(*this, fname); }
 
 void TJwcData::BodyParse(const uint8_t* data, size_t size) {
     ByteCursor cur(data, size);

@@ -10,15 +10,43 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "legacy/legacy_io.h"
 
 namespace jw {
 
 using JwString = std::u16string;
 
 namespace legacy {
+
 struct LegacyReads;  // the read operations JWC and JWK share (legacy/legacy_reads.h)
-}
+
+// The file operations of the legacy models TJwcData and TJwkData (defined in
+// legacy/legacy_reads.h). Model names its identification (kIdent, 20
+// characters), what a file without it is (kNotIdentified) and the size of
+// its header blocks (kHeaderSize). None of these throws; a failure answers
+// false and sets LastError.
+template <class Model>
+class LegacyFile {
+public:
+    // What failed in the last file operation; empty after a success.
+    std::string LastError;
+
+    // True when the file begins with the identification.
+    bool FileCheck(const JwString& fname);
+    // DataInit, then the header blocks.
+    bool FileHeaderIn(const JwString& fname);
+    // The whole file. After a failure the model keeps what was read; the
+    // counters tell how many entities of each kind were filled.
+    bool FileIn(const JwString& fname);
+    // Parses a file already in memory, as FileIn does (without publishing the
+    // text-variable context).
+    bool ParseBytes(const uint8_t* data, size_t size);
+};
+
+}  // namespace legacy
 
 struct TEntJwcVten {
     float x = 0, y = 0;
@@ -118,7 +146,7 @@ struct TEntJwcHeader {
     float dataUnit = 1.0f;
 };
 
-class TJwcData {
+class TJwcData : public legacy::LegacyFile<TJwcData> {
 public:
     TJwcData();   // Create
     ~TJwcData();  // Destroy
@@ -136,24 +164,12 @@ public:
     std::vector<TEntJwcMoji2> EntMoji;
     std::vector<TEntJwcTen> EntTen;
 
-    // What failed in the last FileCheck / FileHeaderIn / FileIn; empty after
-    // a success.
-    std::string LastError;
-
     void DataInit();
     void DataFree();
 
-    // None of these throws; a failure answers false and sets LastError.
-    // True when the file begins with the JWC identification.
-    bool FileCheck(const JwString& fname);
-    // DataInit, then the four header blocks.
-    bool FileHeaderIn(const JwString& fname);
-    // The whole file. After a failure the model keeps what was read; the
-    // counters tell how many entities of each kind were filled.
-    bool FileIn(const JwString& fname);
-    // Parses a file already in memory, as FileIn does (without publishing the
-    // text-variable context).
-    bool ParseBytes(const uint8_t* data, size_t size);
+    static constexpr std::u16string_view kIdent = u"jw_cad(c)data.......";
+    static constexpr const char* kNotIdentified = "Not a JWC drawing (identification missing)";
+    static constexpr size_t kHeaderSize = 4 * legacy::kBlockSize;  // four text blocks
 
 private:
     friend struct legacy::LegacyReads;
@@ -163,6 +179,6 @@ private:
 };
 
 // Identification text at the start of every JWC file (20 characters).
-inline constexpr char16_t kJwcIdent[] = u"jw_cad(c)data.......";
+inline constexpr std::u16string_view kJwcIdent = TJwcData::kIdent;
 
 }  // namespace jw

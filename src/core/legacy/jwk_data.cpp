@@ -10,10 +10,11 @@
 
 #include <cstring>
 #include <exception>
-#include <limits>
+#include <utility>
 
 #include "legacy/legacy_io.h"
 #include "legacy/legacy_reads.h"
+#include "legacy/legacy_records.h"
 #include "model/entity_list_view.h"
 #include "support/file_io.h"
 #include "support/numbers.h"
@@ -25,44 +26,12 @@ namespace jw {
 
 using namespace legacy;
 
+template class legacy::LegacyFile<TJwkData>;
+
 namespace {
 
-constexpr size_t kJwkHeaderSize = 2 * kBlockSize;
 // The text record keeps a 16-bit string offset: a string must start below it.
 constexpr int64_t kMaxStringStart = 0xFFFF;
-
-void PutSingle(std::vector<uint8_t>& out, float v) {
-    uint8_t b[4];
-    std::memcpy(b, &v, 4);
-    out.insert(out.end(), b, b + 4);
-}
-void PutWord(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutInt(std::vector<uint8_t>& out, int32_t v) {
-    uint8_t b[4];
-    std::memcpy(b, &v, 4);
-    out.insert(out.end(), b, b + 4);
-}
-
-uint8_t RepairColor(uint8_t col) { return (col >= 1 && col <= 6) ? col : static_cast<uint8_t>(JwLegacyDefaultColor); }
-uint8_t RepairLineType(uint8_t typ) {
-    bool ok = (typ >= 1 && typ <= 9) || (typ >= 11 && typ <= 18);
-    return ok ? typ : static_cast<uint8_t>(JwLegacyDefaultLineType);
-}
-
-// The line type and colour (repaired), layer and three flags that end a line
-// or an arc.
-template <class Rec>
-void PutStyle(std::vector<uint8_t>& out, const Rec& e) {
-    out.push_back(RepairLineType(e.typ));
-    out.push_back(RepairColor(e.col));
-    out.push_back(e.lay);
-    out.push_back(e.flg1);
-    out.push_back(e.flg2);
-    out.push_back(e.flg3);
-}
 
 }  // namespace
 
@@ -101,43 +70,22 @@ void TJwkData::DataFree() {
     EntMjtp.clear();
 }
 
-bool TJwkData::FileCheck(const JwString& fname) {
-    return FileHasIdent(fname, kJwkIdent, "Not a JWK figure (identification missing)", LastError);
-}
-
 void TJwkData::HeaderParse(const uint8_t* data, size_t size, size_t& used) {
     ByteCursor cur(data, size);
     uint8_t blk[kBlockSize];
     TEntJwkHeader& h = Enthd;
 
-    ReadIdentBlock(cur, h.jwID, h.comment1, h.comment2);
+    ReadIdentBlock(cur, h);
 
     // Block 2; a short block is zero-filled, so it never picks up bytes of
     // block 1.
     if (cur.Read(blk, kBlockSize) == 0) Fail("the file ends in header block 2");
     h.para = BlockFields(blk, kBlockSize, 9);
-    const auto& f = h.para;
-    h.lineCount = FieldInt(f[0]);
-    h.arcCount = FieldInt(f[1]);
-    h.tenCount = FieldInt(f[2]);
-    h.mojiCount = FieldInt(f[3]);
-    h.org_x = FieldSingle(f[4]);
-    h.org_y = FieldSingle(f[5]);
-    h.dispScale = FieldSingle(f[6]);
-    h.strSpace = FieldInt(f[7]);
-    h.scale = FieldSingle(f[8]);
-    if (h.scale <= 1e-14) h.scale = 1.0f;
+    FieldsReading io(h.para);
+    WalkJwkNumbers(io, h);
     h.para.clear();
     used = cur.Pos();
 }
-
-bool TJwkData::FileHeaderIn(const JwString& fname) { return LegacyReads::FileHeaderIn(*this, fname, kJwkHeaderSize); }
-
-bool TJwkData::ParseBytes(const uint8_t* data, size_t size) {
-    return LegacyReads::ParseFile(*this, data, size, nullptr);
-}
-
-bool TJwkData::FileIn(const JwString& fname) { return LegacyReads::FileIn(*this, fname); }
 
 void TJwkData::BodyParse(const uint8_t* data, size_t size) {
     ByteCursor cur(data, size);
@@ -175,70 +123,33 @@ bool TJwkData::BuildBytes(std::vector<uint8_t>& out, std::vector<JwString>& prep
     strSpace = static_cast<int32_t>(space);
 
     out.clear();
-    out.reserve(kJwkHeaderSize + nLine * kJwcLineSize + nArc * kJwcArcSize + nTen * kJwcTenSize +
+    out.reserve(kHeaderSize + nLine * kJwcLineSize + nArc * kJwcArcSize + nTen * kJwcTenSize +
                 nMoji * kJwcMojiSize + static_cast<size_t>(space));
 
-    // Block 1.
-    PutAnsiField(out, Enthd.jwID, 40, 0);
-    PutAnsiField(out, Enthd.comment1, 32, 0);
-    PutAnsiField(out, Enthd.comment2, 32, 0);
-    out.insert(out.end(), 95, ' ');
-    out.push_back('\n');
+    LegacyWriting io(out);
+    WalkIdentBlock(io, Enthd);
 
-    // Block 2: counts, origin, scales and the string area size.
-    JwString text = IntStr(static_cast<int32_t>(nLine)) + u"," + IntStr(static_cast<int32_t>(nArc)) + u"," +
-                    IntStr(static_cast<int32_t>(nTen)) + u"," + IntStr(static_cast<int32_t>(nMoji)) + u"," +
-                    FloatStr(Enthd.org_x) + u"," + FloatStr(Enthd.org_y) + u"," + FloatStr(Enthd.dispScale) +
-                    u"," + IntStr(strSpace) + u"," + FloatStr(Enthd.scale);
-    Bytes b2 = AnsiBytes(text);
+    // Block 2: the numbers of entities held, origin, scales and the new size
+    // of the string area.
+    TEntJwkHeader numbers = Enthd;
+    numbers.lineCount = static_cast<int32_t>(nLine);
+    numbers.arcCount = static_cast<int32_t>(nArc);
+    numbers.tenCount = static_cast<int32_t>(nTen);
+    numbers.mojiCount = static_cast<int32_t>(nMoji);
+    numbers.strSpace = strSpace;
+    FieldsWriting fields;
+    WalkJwkNumbers(fields, std::as_const(numbers));
+    Bytes b2 = AnsiBytes(fields.text);
     b2.push_back(0);
     PutBytesField(out, b2, kBlockSize - 1, ' ');
     out.push_back('\n');
 
-    for (size_t i = 0; i < nLine; ++i) {
-        const TEntJwcLine& e = EntLine[i];
-        PutSingle(out, e.x1);
-        PutSingle(out, e.y1);
-        PutSingle(out, e.x2);
-        PutSingle(out, e.y2);
-        PutStyle(out, e);
-    }
-    const int64_t kIntMin = std::numeric_limits<int32_t>::min();
-    const int64_t kIntMax = std::numeric_limits<int32_t>::max();
-    for (size_t i = 0; i < nArc; ++i) {
-        const TEntJwcArc2& e = EntArc[i];
-        PutSingle(out, e.x);
-        PutSingle(out, e.y);
-        PutSingle(out, e.r);
-        PutWord(out, static_cast<uint16_t>(RoundClamp(ToSingle(e.h * 10000.0), 0, 0xFFFF)));
-        PutInt(out, static_cast<int32_t>(RoundClamp(ToSingle(e.st * 65536.0), kIntMin, kIntMax)));
-        PutInt(out, static_cast<int32_t>(RoundClamp(ToSingle(e.et * 65536.0), kIntMin, kIntMax)));
-        PutInt(out, static_cast<int32_t>(RoundClamp(ToSingle(e.tt * 65536.0), kIntMin, kIntMax)));
-        PutStyle(out, e);
-    }
-    for (size_t i = 0; i < nTen; ++i) {
-        const TEntJwcTen& e = EntTen[i];
-        PutSingle(out, e.x);
-        PutSingle(out, e.y);
-        out.push_back(e.lay);
-        out.push_back(RepairColor(e.col));
-        out.push_back(e.flg1);
-        out.push_back(e.flg2);
-    }
-    int64_t q = 0;
+    for (size_t i = 0; i < nLine; ++i) WalkLine(io, EntLine[i]);
+    for (size_t i = 0; i < nArc; ++i) WalkArc(io, EntArc[i]);
+    for (size_t i = 0; i < nTen; ++i) WalkTen(io, EntTen[i]);
     for (size_t i = 0; i < nMoji; ++i) {
-        const TEntJwcMoji2& e = EntMoji[i];
-        PutSingle(out, e.x1);
-        PutSingle(out, e.y1);
-        PutSingle(out, e.x2);
-        PutSingle(out, e.y2);
-        PutWord(out, static_cast<uint16_t>(q & 0xFFFF));
-        PutWord(out, static_cast<uint16_t>(q >> 16));
-        out.push_back(e.no);
-        out.push_back(e.lay);
-        out.push_back(e.flg1);
-        out.push_back(e.flg2);
-        q += static_cast<int64_t>(strBytes[i].size()) + 1;
+        WalkMoji(io, std::as_const(EntMoji[i]));
+        io.stringAt += static_cast<int64_t>(strBytes[i].size()) + 1;
     }
     for (size_t i = 0; i < nMoji; ++i) {
         out.insert(out.end(), strBytes[i].begin(), strBytes[i].end());

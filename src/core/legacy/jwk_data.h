@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "legacy/jwc_data.h"
@@ -24,7 +25,7 @@ struct TEntJwkHeader {
     std::vector<JwString> para;  // work list of the header reader
 };
 
-class TJwkData {
+class TJwkData : public legacy::LegacyFile<TJwkData> {
 public:
     TJwkData();   // Create
     ~TJwkData();  // Destroy
@@ -39,24 +40,16 @@ public:
     std::vector<TEntJwcTen> EntTen;
     std::vector<TEntJwcMoji2> EntMoji;
 
-    // What failed in the last file operation; empty after a success.
-    std::string LastError;
-
     // Empties the entities, resets the header and rebuilds EntMjtp from the
     // program-wide default text types.
     void DataInit();
     // DataInit, then EntMjtp empty as well.
     void DataFree();
 
-    // None of these throws; a failure answers false and sets LastError.
-    bool FileCheck(const JwString& fname);
-    bool FileHeaderIn(const JwString& fname);
-    // The whole file. After a failure the model keeps what was read; the
-    // counters tell how many entities of each kind were filled.
-    bool FileIn(const JwString& fname);
-    // Parses a file already in memory, as FileIn does (without publishing the
-    // text-variable context).
-    bool ParseBytes(const uint8_t* data, size_t size);
+    static constexpr std::u16string_view kIdent = u"jw_cad(c)sym........";
+    static constexpr const char* kNotIdentified = "Not a JWK figure (identification missing)";
+    static constexpr size_t kHeaderSize = 2 * legacy::kBlockSize;  // two text blocks
+
     // Writes the figure through a temporary file that replaces fname only when
     // complete, so a failed save leaves an existing file untouched. On success
     // the texts hold their prepared strings and Enthd.strSpace the new size.
@@ -72,7 +65,7 @@ private:
 };
 
 // Identification text at the start of every JWK file (20 characters).
-inline constexpr char16_t kJwkIdent[] = u"jw_cad(c)sym........";
+inline constexpr std::u16string_view kJwkIdent = TJwkData::kIdent;
 
 // The string a text is written with: control characters removed, and a
 // leading "^@BM%temp%" shortened to "^@BM".

@@ -13,13 +13,20 @@
 
 #include "legacy/jwc_data.h"
 #include "legacy/legacy_io.h"
+#include "legacy/legacy_records.h"
 #include "support/file_io.h"
 
 namespace jw::legacy {
 
-// Header block 1 of both formats: the identification (40 bytes) and the two
-// comment lines (32 bytes each); fails when the file is empty.
-void ReadIdentBlock(ByteCursor& cur, JwString& id, JwString& comment1, JwString& comment2);
+// Header block 1 of both formats: the identification and the two comment
+// lines; fails when the file is empty.
+template <class Header>
+void ReadIdentBlock(ByteCursor& cur, Header& h) {
+    uint8_t block[kBlockSize];
+    if (cur.Read(block, kBlockSize) == 0) Fail("the file is empty");
+    IdentReading io(block);
+    WalkIdentBlock(io, h);
+}
 
 // ---- entity records ----
 // Each reader reads count records into out, which it sizes by what the rest
@@ -116,5 +123,25 @@ struct LegacyReads {
         return ok;
     }
 };
+
+template <class Model>
+bool LegacyFile<Model>::FileCheck(const JwString& fname) {
+    return FileHasIdent(fname, Model::kIdent, Model::kNotIdentified, LastError);
+}
+
+template <class Model>
+bool LegacyFile<Model>::FileHeaderIn(const JwString& fname) {
+    return LegacyReads::FileHeaderIn(static_cast<Model&>(*this), fname, Model::kHeaderSize);
+}
+
+template <class Model>
+bool LegacyFile<Model>::FileIn(const JwString& fname) {
+    return LegacyReads::FileIn(static_cast<Model&>(*this), fname);
+}
+
+template <class Model>
+bool LegacyFile<Model>::ParseBytes(const uint8_t* data, size_t size) {
+    return LegacyReads::ParseFile(static_cast<Model&>(*this), data, size, nullptr);
+}
 
 }  // namespace jw::legacy

@@ -6,6 +6,7 @@
 // read separately. Text is UTF-16 in memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,12 +42,14 @@ struct TEntJwwAttr {
 static_assert(sizeof(TEntJwwAttr) == 15);
 
 struct TEntJwwLine {  // [1] 47 bytes
+    static constexpr int kKind = kEntLine;
     TEntJwwAttr att{};
     double start_x = 0, start_y = 0, end_x = 0, end_y = 0;
 };
 static_assert(sizeof(TEntJwwLine) == 47);
 
 struct TEntJwwEnko {  // [2] 75 bytes
+    static constexpr int kKind = kEntEnko;
     TEntJwwAttr att{};
     double start_x = 0, start_y = 0;  // centre
     double dHankei = 0;
@@ -61,6 +64,8 @@ static_assert(sizeof(TEntJwwEnko) == 75);
 // Point: 35-byte fixed part followed by a 20-byte tail (present in a file only
 // when att.nPenStyle is 100).
 struct TEntJwwTen {  // [3]
+    static constexpr int kKind = kEntTen;
+    static constexpr size_t kFixedBytes = 35;
     TEntJwwAttr att{};
     double start_x = 0, start_y = 0;
     uint32_t bKariten = 0;
@@ -70,11 +75,12 @@ struct TEntJwwTen {  // [3]
     double dBairitsu = 0;
 };
 static_assert(sizeof(TEntJwwTen) == 55);
-constexpr int kTenFixedSize = 35;
+constexpr int kTenFixedSize = TEntJwwTen::kFixedBytes;
 constexpr int kTenTailSize = 20;
 
 // Fixed part of a text (83 bytes); the strings follow it in the file.
 struct TEntJwwMojiFixed {
+    static constexpr int kKind = kEntMoji;
     TEntJwwAttr att{};
     double start_x = 0, start_y = 0, end_x = 0, end_y = 0;
     uint32_t nMojiShu = 0;
@@ -86,6 +92,8 @@ static_assert(sizeof(TEntJwwMojiFixed) == 83);
 
 // Solid: 79-byte fixed part and a 4-byte tail (present when att.nPenColor is 10).
 struct TEntJwwSolid {  // [6]
+    static constexpr int kKind = kEntSolid;
+    static constexpr size_t kFixedBytes = 79;
     TEntJwwAttr att{};
     double start_x = 0, start_y = 0;      // first point
     double end_x = 0, end_y = 0;          // fourth point
@@ -94,9 +102,10 @@ struct TEntJwwSolid {  // [6]
     uint32_t Color = 0;               // tail: fill colour (RGB)
 };
 static_assert(sizeof(TEntJwwSolid) == 83);
-constexpr int kSolidFixedSize = 79;
+constexpr int kSolidFixedSize = TEntJwwSolid::kFixedBytes;
 
 struct TEntJwwBlock {  // [7] 59 bytes
+    static constexpr int kKind = kEntBlock;
     TEntJwwAttr att{};
     double DPKijunTen_x = 0, DPKijunTen_y = 0;
     double dBairitsuX = 0, dBairitsuY = 0;
@@ -107,6 +116,7 @@ static_assert(sizeof(TEntJwwBlock) == 59);
 
 // Fixed part of a block definition (27 bytes).
 struct TEntJwwBlockDefFixed {
+    static constexpr int kKind = kEntBlockDef;
     TEntJwwAttr att{};
     uint32_t nNumber = 0;
     uint32_t bRefferd = 0;
@@ -125,6 +135,7 @@ struct TEntJwwMoji : TEntJwwMojiFixed {
 // [5] dimension. The members after Moji exist in files of version 4.20 and
 // later; for older files they are derived from att.
 struct TEntJwwSunpo {
+    static constexpr int kKind = kEntSunpo;
     TEntJwwAttr att;
     TEntJwwLine Sen;
     TEntJwwMoji Moji;

@@ -65,12 +65,6 @@ public:
     JwString BlockDefinitionName(int row) const;
 
 private:
-    // Content a cell has after Clear().
-    static JwString ClearedCell(int grid, int row, int column);
-    JwString TableCell(int grid, int row, int column) const;
-    // A cell of an entity the model holds (row < EntityCount(grid)).
-    JwString EntityCell(int grid, int row, int column) const;
-
     const TJwEntities* ents_ = nullptr;  // the model shown (JWW or JWS)
     const TJwwData* jww_ = nullptr;      // set only for a JWW drawing
 };
