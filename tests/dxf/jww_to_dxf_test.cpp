@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-JwString U(const fs::path& p) { return FromUtf8(p.string()); }
+using dxftest::U;
 
 class Convert : public dxftest::DrawingExport {
 protected:
