@@ -9,6 +9,7 @@
 
 #include "dxf/dxf_model.h"
 #include "dxf/jww_to_dxf.h"
+#include "dxf_test_util.h"
 #include "export_fixture.h"
 #include "model/jw_data.h"
 #include "support/paths.h"
