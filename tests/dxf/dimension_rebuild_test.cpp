@@ -25,7 +25,6 @@ namespace jw {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kPi = std::numbers::pi;
 
 // The drawing's parts of one dimension, each added with curve group g; they
 // go to the top level (def < 0) or into block definition def.
@@ -189,7 +188,7 @@ TEST_F(Dims, AngleFromArcTextAndRayLines) {
         Convert([&](Drawing& dr) {
             // 0 to 60 degrees about (100, 0), radius 20 (drawn backwards: from 60 by -60).
             d.AddEntArc(4, 0, 0, 1, 1, 0, 0, 100, 0, 20, 1, negative ? 60 : 0, negative ? -60 : 60, 0);
-            const double c = std::cos(kPi / 3), s = std::sin(kPi / 3);
+            const double c = std::cos(std::numbers::pi / 3), s = std::sin(std::numbers::pi / 3);
             dr.Line(4, 130, 0, 105, 0);                          // on the 0-degree ray, drawn inwards
             dr.Line(4, 100 + 5 * c, 5 * s, 100 + 30 * c, 30 * s);  // on the 60-degree ray
             dr.Text(4, u"60°", 0, 120, 10);
@@ -201,9 +200,9 @@ TEST_F(Dims, AngleFromArcTextAndRayLines) {
         EXPECT_DOUBLE_EQ(r.x5, X(100));
         EXPECT_DOUBLE_EQ(r.y5, Y(0));
         EXPECT_DOUBLE_EQ(r.x3, X(105));  // the end nearer the centre
-        EXPECT_NEAR(r.x4, X(100 + 5 * std::cos(kPi / 3)), 1e-12);
-        EXPECT_NEAR(r.x0, X(100 + 20 * std::cos(kPi / 6)), 1e-12);  // on the arc at 30 degrees
-        EXPECT_NEAR(r.y0, Y(20 * std::sin(kPi / 6)), 1e-12);
+        EXPECT_NEAR(r.x4, X(100 + 5 * std::cos(std::numbers::pi / 3)), 1e-12);
+        EXPECT_NEAR(r.x0, X(100 + 20 * std::cos(std::numbers::pi / 6)), 1e-12);  // on the arc at 30 degrees
+        EXPECT_NEAR(r.y0, Y(20 * std::sin(std::numbers::pi / 6)), 1e-12);
         EXPECT_EQ(r.x1, r.x0);
 
         const EntityListView top = EntityListOf(d);

@@ -16,14 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-JwString U(const fs::path& p) {
-    const std::string s = p.string();
-    return JwString(s.begin(), s.end());
-}
+using dxftest::U;
 
 using dxftest::RunCommand;
 
-fs::path OutDir(const char* name) { return dxftest::FreshDir(fs::path(ZS_BINARY_DIR) / "dxf_reality" / name); }
+fs::path RealityDir(const char* name) { return dxftest::FreshDir(fs::path(ZS_BINARY_DIR) / "dxf_reality" / name); }
 
 // Writes the model of every kind in release ver and space mode spa.
 fs::path WriteRich(const fs::path& dir, int32_t ver, int32_t spa) {
@@ -45,7 +42,7 @@ fs::path WriteRich(const fs::path& dir, int32_t ver, int32_t spa) {
 
 TEST(DxfReality, EzdxfReadsEveryReleaseWithoutAuditErrors) {
     if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
-    const fs::path dir = OutDir("ezdxf");
+    const fs::path dir = RealityDir("ezdxf");
     std::string files;
     for (int32_t ver : {kDxfR12, kDxf2000, kDxf2007})
         for (int32_t spa : {0, 1}) files += " '" + WriteRich(dir, ver, spa).string() + "'";
@@ -115,7 +112,7 @@ int PdfLineSegments(const fs::path& pdf) {
 TEST(DxfReality, LibreCadRendersA2000File) {
     if (!fs::exists("/usr/bin/librecad") || !fs::exists("/usr/bin/xvfb-run"))
         GTEST_SKIP() << "librecad or xvfb-run is not installed";
-    const fs::path dir = OutDir("librecad");
+    const fs::path dir = RealityDir("librecad");
     const fs::path dxf = WriteRich(dir, kDxf2000, 0);
     TDXFmodel one;  // a single line, for comparison
     one.SetDXFVer(kDxf2000, 0);

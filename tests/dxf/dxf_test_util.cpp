@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <sstream>
 
+#include "support/text_encoding.h"
+
 namespace jw::dxftest {
+
+JwString U(const std::filesystem::path& p) { return FromUtf8(p.string()); }
 
 std::vector<Group> ParseGroups(std::string_view text, bool& ok) {
     ok = true;

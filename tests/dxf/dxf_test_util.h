@@ -63,6 +63,9 @@ struct EzdxfReport {
 };
 EzdxfReport ParseEzdxfReport(const std::string& out);
 
+// A path as the library's file name: U(dir / "out.dxf").
+JwString U(const std::filesystem::path& p);
+
 // dir emptied (or made) for the files of one check; it stays after the run
 // so that the files can be looked at.
 std::filesystem::path FreshDir(const std::filesystem::path& dir);

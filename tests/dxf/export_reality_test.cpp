@@ -36,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-JwString U(const fs::path& p) { return FromUtf8(p.string()); }
+using dxftest::U;
 
 using dxftest::RunCommand;
 

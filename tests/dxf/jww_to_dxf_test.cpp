@@ -10,6 +10,7 @@
 #include "dxf/dxf_model.h"
 #include "drawing/image_size.h"
 #include "dxf/jww_to_dxf.h"
+#include "dxf_test_util.h"
 #include "export_fixture.h"
 #include "model/jw_data.h"
 #include "support/paths.h"
@@ -21,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-JwString U(const fs::path& p) { return FromUtf8(p.string()); }
+using dxftest::U;
 
 class Convert : public dxftest::DrawingExport {
 protected:

@@ -16,7 +16,6 @@
 namespace jw {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // Fills the model the way the reader does: definitions and inserts straight
 // into the arrays, counts kept in step.
@@ -107,8 +106,8 @@ TEST_F(BlockTree, NestedDefinitionsNumberedInDefinitionOrder) {
 TEST_F(BlockTree, RotationAndScaleCarryIntoNestedInserts) {
     const int32_t outer = Def(1, u"outer");
     Def(2, u"inner");
-    Nest(outer, 2, 1, 0, 1, 1, kPi / 2);
-    Place(1, 100, 50, 2, 1, kPi / 2);
+    Nest(outer, 2, 1, 0, 1, 1, std::numbers::pi / 2);
+    Place(1, 100, 50, 2, 1, std::numbers::pi / 2);
     m.MakeBlockTree();
     ASSERT_EQ(m.EntBlockTreeN, 2);
     const auto& r = m.EntBlockTree[0];

@@ -17,6 +17,7 @@
 #include "attributes/gra_attribute.h"
 #include "common/test_files.h"
 #include "model/jw_data.h"
+#include "pixels.h"
 #include "png_writer.h"
 #include "qt_canvas.h"
 #include "render/renderer.h"
@@ -29,7 +30,7 @@ using namespace jw;
 namespace {
 
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using jw::rendertest::kWhite;
 
 class Picture : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include "model/jw_data.h"
 #include "qt_canvas.h"
 #include "render/renderer.h"
+#include "pixels.h"
 #include "render_file.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +28,7 @@ namespace {
 
 
 constexpr double kPxPerMm = 5;  // 127 dpi
-const uint32_t kWhite = 0xFFFFFFFFu;
+using jw::rendertest::kWhite;
 
 // A4 (297 x 210 mm): Jw_cad's origin is the paper centre.
 struct Drawing {
@@ -54,7 +55,7 @@ QPoint Px(double x, double y) {
                   static_cast<int>(std::floor((105 - y) * kPxPerMm)));
 }
 uint32_t At(const QImage& im, double x, double y) { return im.pixel(Px(x, y)); }
-bool Dark(uint32_t c) { return qGray(c) < 160; }
+using jw::rendertest::Dark;
 // Whether any pixel within r pixels of (x, y) is dark.
 bool DarkNear(const QImage& im, double x, double y, int r = 2) {
     const QPoint p = Px(x, y);

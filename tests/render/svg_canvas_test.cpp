@@ -25,6 +25,7 @@
 
 #include "common/qt_app.h"
 #include "common/test_files.h"
+#include "pixels.h"
 #include "qt_canvas.h"
 #include "svg_canvas.h"
 
@@ -38,7 +39,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const TJwBox kPaper{0, 0, 60, 40};
 constexpr double kPx = 8;  // pixels per mm of the compared pictures
-constexpr int kW = 480, kH = 320;
+constexpr int kWidth = 480, kHeight = 320;
 const uint32_t kBlack = 0xFF000000u;
 
 using DrawFn = std::function<void(TJwCanvas&)>;
@@ -67,7 +68,7 @@ size_t Count(const std::string& s, const std::string& what) {
 }
 
 QImage White() {
-    QImage im(kW, kH, QImage::Format_ARGB32);
+    QImage im(kWidth, kHeight, QImage::Format_ARGB32);
     im.fill(Qt::white);
     return im;
 }
@@ -99,13 +100,13 @@ QImage QtSvgPicture(const std::string& svg) {
 QImage RsvgPicture(const std::string& svg) {
     const jw::test::TempDir tmp("zs-svg-canvas");
     const std::string in = tmp.Write("a.svg", svg).string(), out = (tmp.path() / "a.png").string();
-    const std::string cmd = "rsvg-convert -w " + std::to_string(kW) + " -h " + std::to_string(kH) +
+    const std::string cmd = "rsvg-convert -w " + std::to_string(kWidth) + " -h " + std::to_string(kHeight) +
                             " -b white -o '" + out + "' '" + in + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_ARGB32);
 }
 
-bool Dark(QRgb c) { return qGray(c) < 160; }
+using jw::rendertest::Dark;
 
 int DarkCount(const QImage& im) {
     int n = 0;
