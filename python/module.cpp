@@ -274,6 +274,7 @@ public:
     // warnings convert prints (without "warning: ").
     std::vector<std::string> Save(const std::string& path, const std::optional<std::string>& version,
                                   const std::optional<std::string>& encoding, bool purgeUnusedBlocks) {
+        py::gil_scoped_release release;  // before the drawing, as in ToDxf
         const std::lock_guard lock(mutex_);
         CheckComplete();
         if (kind_ == JwFileKind::Jwc) throw WriteFailure("a legacy JWC drawing can be shown (info) but not written");
@@ -289,7 +290,6 @@ public:
         }
         if (encoding && *encoding != "sjis" && *encoding != "utf16")
             throw std::invalid_argument("encoding must be 'sjis' or 'utf16'");
-        py::gil_scoped_release release;
         if (kind_ == JwFileKind::Jww) return WriteModel(*models_.JWW1, path, ver, encoding, purgeUnusedBlocks);
         if (kind_ == JwFileKind::Jws) return WriteModel(*models_.JWS, path, ver, encoding, purgeUnusedBlocks);
         if (!models_.JWK->FileOut(cli::PathText(path)))
@@ -300,8 +300,11 @@ public:
     // Exports the drawing as dxf exports it; answers the warnings it prints
     // (without "warning: ").
     std::vector<std::string> ToDxf(const std::string& path, const DxfRequest& o) {
-        const std::lock_guard lock(mutex_);
+        // The interpreter first, then the drawing: a thread never waits for
+        // the drawing while it holds the interpreter (another thread may hold
+        // the drawing and want the interpreter back).
         py::gil_scoped_release release;
+        const std::lock_guard lock(mutex_);
         TJwwData& dwg = ForExport("exported");
         TDxfExportSettings s = DxfDefaultExport(dwg);
         if (o.paper) {
@@ -328,8 +331,11 @@ public:
 
     // Draws the drawing as render draws it.
     std::vector<std::string> Render(const std::string& path, const TJwPictureRequest& request, cli::RenderPage page) {
-        const std::lock_guard lock(mutex_);
+        // The interpreter first, then the drawing: a thread never waits for
+        // the drawing while it holds the interpreter (another thread may hold
+        // the drawing and want the interpreter back).
         py::gil_scoped_release release;
+        const std::lock_guard lock(mutex_);
         TJwwData& dwg = ForExport("rendered");
         std::string error;
         std::vector<std::string> warnings;
