@@ -109,12 +109,7 @@ void BM_DxfExportLarge(benchmark::State& state) {
     Export(state, *d, Out("zs_bench_dxf_large.dxf"));
     state.SetItemsProcessed(state.iterations() * d->Enthd.n1);
 }
-BENCHMARK(BM_DxfExportLarge)
-    ->Arg(kDxfR12)
-    ->Arg(kDxf2000)
-    ->Arg(kDxf2007)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK(BM_DxfExportLarge)->Arg(kDxfR12)->Arg(kDxf2000)->Arg(kDxf2007)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Polyline joining and dimension grouping at scale, in 2000: one curve group
 // of 100,000 lines end to end (in shuffled order, so that the chain grows at
@@ -142,7 +137,11 @@ void BM_DxfExportOneCurveGroup(benchmark::State& state) {
     if (!(ok && d.AddEntPost())) return state.SkipWithError("building the drawing failed");
     JoinExport(state, d, kJoinLines);
 }
-BENCHMARK(BM_DxfExportOneCurveGroup)->Args({kDxf2000, 0})->Args({kDxf2000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfExportOneCurveGroup)
+    ->Args({kDxf2000, 0})
+    ->Args({kDxf2000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_DxfExportManySmallGroups(benchmark::State& state) {
     TJwwData d;
@@ -157,7 +156,11 @@ void BM_DxfExportManySmallGroups(benchmark::State& state) {
     if (!(ok && d.AddEntPost())) return state.SkipWithError("building the drawing failed");
     JoinExport(state, d, 3 * kJoinLines);
 }
-BENCHMARK(BM_DxfExportManySmallGroups)->Args({kDxf2000, 0})->Args({kDxf2000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfExportManySmallGroups)
+    ->Args({kDxf2000, 0})
+    ->Args({kDxf2000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -205,29 +205,28 @@ struct Builder {
             case 0:
                 return d < 0 ? m.AddEntSunpo(0, 0, 5, 2, 1, 0, 0, 2, 1, 0, 0, 3, x, y, x + 100, y, x + 40, y + 1,
                                              x + 60, y + 1, 3, 3, 0.3, 0, kFont, s)
-                             : m.AddBlkSunpo(d, 0, 0, 5, 2, 1, 0, 0, 2, 1, 0, 0, 3, x, y, x + 100, y, x + 40,
-                                             y + 1, x + 60, y + 1, 3, 3, 0.3, 0, kFont, s);
+                             : m.AddBlkSunpo(d, 0, 0, 5, 2, 1, 0, 0, 2, 1, 0, 0, 3, x, y, x + 100, y, x + 40, y + 1,
+                                             x + 60, y + 1, 3, 3, 0.3, 0, kFont, s);
             case 1:
-                return d < 0 ? m.AddEntSunpo(0, 0, 5, 2, 1, 0, 0, 2, 2, 0, 0, 3, x, y, x + 100, y, x + 50, y + 1, 3,
-                                             3, 0.3, 0, kFont, s)
-                             : m.AddBlkSunpo(d, 0, 0, 5, 2, 1, 0, 0, 2, 2, 0, 0, 3, x, y, x + 100, y, x + 50, y + 1,
-                                             3, 3, 0.3, 0, kFont, s);
+                return d < 0 ? m.AddEntSunpo(0, 0, 5, 2, 1, 0, 0, 2, 2, 0, 0, 3, x, y, x + 100, y, x + 50, y + 1, 3, 3,
+                                             0.3, 0, kFont, s)
+                             : m.AddBlkSunpo(d, 0, 0, 5, 2, 1, 0, 0, 2, 2, 0, 0, 3, x, y, x + 100, y, x + 50, y + 1, 3,
+                                             3, 0.3, 0, kFont, s);
             case 2:
                 return d < 0 ? m.AddEntSunpo(0, 0, 5, 2, 1, 0, 0, 2, 1, 0, 0, 3, x, y, x + 100, y, x + 40, y + 1,
                                              x + 60, y + 1, 3, 3, 0.3, 0, kFont, s, ho1, ho2, te1, te2, kt1, kt2)
-                             : m.AddBlkSunpo(d, 0, 0, 5, 2, 1, 0, 0, 2, 1, 0, 0, 3, x, y, x + 100, y, x + 40,
-                                             y + 1, x + 60, y + 1, 3, 3, 0.3, 0, kFont, s, ho1, ho2, te1, te2, kt1,
-                                             kt2);
+                             : m.AddBlkSunpo(d, 0, 0, 5, 2, 1, 0, 0, 2, 1, 0, 0, 3, x, y, x + 100, y, x + 40, y + 1,
+                                             x + 60, y + 1, 3, 3, 0.3, 0, kFont, s, ho1, ho2, te1, te2, kt1, kt2);
             case 3:
-                return d < 0 ? m.AddEntSunpo(0, 0, 5, 2, 1, 0, 0, 2, 2, 0, 0, 3, x, y, x + 100, y, x + 50, y + 1, 3,
-                                             3, 0.3, 0, kFont, s, ho1, ho2, te1, te2, kt1, kt2)
-                             : m.AddBlkSunpo(d, 0, 0, 5, 2, 1, 0, 0, 2, 2, 0, 0, 3, x, y, x + 100, y, x + 50, y + 1,
-                                             3, 3, 0.3, 0, kFont, s, ho1, ho2, te1, te2, kt1, kt2);
+                return d < 0 ? m.AddEntSunpo(0, 0, 5, 2, 1, 0, 0, 2, 2, 0, 0, 3, x, y, x + 100, y, x + 50, y + 1, 3, 3,
+                                             0.3, 0, kFont, s, ho1, ho2, te1, te2, kt1, kt2)
+                             : m.AddBlkSunpo(d, 0, 0, 5, 2, 1, 0, 0, 2, 2, 0, 0, 3, x, y, x + 100, y, x + 50, y + 1, 3,
+                                             3, 0.3, 0, kFont, s, ho1, ho2, te1, te2, kt1, kt2);
             default:
-                return d < 0 ? m.AddEntSunpo(0, 0, 5, 2, 1, 0, 0, 2, 2, 0, 0, 3, x, y, x + 100, y, x + 50, y + 1, 3,
-                                             3, 0.3, 0, kFont, s, 1.0, 2.0, hd1, hd2, te1, te2, kt1, kt2)
-                             : m.AddBlkSunpo(d, 0, 0, 5, 2, 1, 0, 0, 2, 2, 0, 0, 3, x, y, x + 100, y, x + 50, y + 1,
-                                             3, 3, 0.3, 0, kFont, s, 1.0, 2.0, hd1, hd2, te1, te2, kt1, kt2);
+                return d < 0 ? m.AddEntSunpo(0, 0, 5, 2, 1, 0, 0, 2, 2, 0, 0, 3, x, y, x + 100, y, x + 50, y + 1, 3, 3,
+                                             0.3, 0, kFont, s, 1.0, 2.0, hd1, hd2, te1, te2, kt1, kt2)
+                             : m.AddBlkSunpo(d, 0, 0, 5, 2, 1, 0, 0, 2, 2, 0, 0, 3, x, y, x + 100, y, x + 50, y + 1, 3,
+                                             3, 0.3, 0, kFont, s, 1.0, 2.0, hd1, hd2, te1, te2, kt1, kt2);
         }
     }
     // Quadrilaterals (some with their own colour and its 4-byte tail),
@@ -293,7 +292,9 @@ bool BuildDrawing(Drawing& dr, int64_t n) {
     if (!m.AddEntPre()) return false;
     Builder b{m};
     for (int32_t k = 0; k < kDefinitions; ++k) {
-        const JwString name = k < kLeaves ? u"部品" + Num(k) : k < kLeaves + kGroups ? u"ユニット" + Num(k) : u"住戸" + Num(k);
+        const JwString name = k < kLeaves             ? u"部品" + Num(k)
+                              : k < kLeaves + kGroups ? u"ユニット" + Num(k)
+                                                      : u"住戸" + Num(k);
         if (!m.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1 + k % 4, name)) return false;
     }
     for (int32_t k = 0; k < kDefinitions; ++k) {
@@ -352,7 +353,8 @@ std::string CompareCounts(const TJwwData& built, const TJwwData& read, bool utf1
         const int64_t want[8] = {a.N, a.mLineN, a.mEnkoN, a.mTenN, a.mMojiN, a.mSunpoN, a.mSolidN, a.mBlockN};
         const int64_t got[8] = {b.N, b.mLineN, b.mEnkoN, b.mTenN, b.mMojiN, b.mSunpoN, b.mSolidN, b.mBlockN};
         for (int j = 0; j < 8; ++j)
-            if (want[j] != got[j]) return diff(("definition " + std::to_string(k) + " member counts").c_str(), want[j], got[j]);
+            if (want[j] != got[j])
+                return diff(("definition " + std::to_string(k) + " member counts").c_str(), want[j], got[j]);
         if (a.strName != b.strName) return "definition " + std::to_string(k) + ": name differs";
     }
     if (read.MojiEncode != utf16) return "MojiEncode does not match the string form written";
@@ -477,8 +479,8 @@ bool Ready(benchmark::State& state, const Drawing& dr, int option) {
 // The bytes processed, the plain copy's speed and the codec's time against
 // it (raw_<op>_MBps, <op>_ratio), the growth of the resident set during one
 // operation, and the common counters.
-void SetRatioCounters(benchmark::State& state, const SavedFile& f, const std::string& op, size_t bytes,
-                      double codec, double plain, double growth) {
+void SetRatioCounters(benchmark::State& state, const SavedFile& f, const std::string& op, size_t bytes, double codec,
+                      double plain, double growth) {
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
     if (plain > 0) {
         state.counters["raw_" + op + "_MBps"] = static_cast<double>(bytes) / 1e6 / plain;

@@ -32,18 +32,13 @@ void FillEntities(TDXFmodel& m) {
         const double x = (i % 1000) * 0.731, y = (i / 1000) * 0.377;
         const int32_t ly = 1 + i % 256;
         switch (i % 20) {
-            case 0: case 1: case 2:
-                m.AddArc(0, ly, 3, 1, 25, x, y, 5.5, 1, 10, 120, 0);
-                break;
-            case 3: case 4:
-                m.AddMojiA(0, ly, 2, 2, 0, 0, x, y, x + 20, y, 2.5, 2.5, 0, 0, u"", u"平面図 A-101");
-                break;
-            case 5:
-                m.AddPLine(0, ly, 1, 1, 0, 0, 0, true, pts);
-                break;
-            default:
-                m.AddLine(0, ly, 1, 2, 18, x, y, x + 12.345678, y + 0.1);
-                break;
+            case 0:
+            case 1:
+            case 2: m.AddArc(0, ly, 3, 1, 25, x, y, 5.5, 1, 10, 120, 0); break;
+            case 3:
+            case 4: m.AddMojiA(0, ly, 2, 2, 0, 0, x, y, x + 20, y, 2.5, 2.5, 0, 0, u"", u"平面図 A-101"); break;
+            case 5: m.AddPLine(0, ly, 1, 1, 0, 0, 0, true, pts); break;
+            default: m.AddLine(0, ly, 1, 2, 18, x, y, x + 12.345678, y + 0.1); break;
         }
     }
 }

@@ -36,18 +36,17 @@ bool Build(jw::TJwwData& m, long n) {
         const int32_t ly = static_cast<int32_t>(i % 16);
         bool ok = true;
         switch (i % 10) {
-            case 0: case 1: case 2: case 3: case 4: case 5:
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
                 ok = m.AddEntLine(0, 0, ly, 1 + static_cast<int32_t>(i % 8), 1, 0, 0, x, y, x + 10.5, y + 3.25);
                 break;
-            case 6:
-                ok = m.AddEntArc(0, 0, ly, 2, 1, 0, 0, x, y, 7.5, 1.0, 30, 120, 0);
-                break;
-            case 7:
-                ok = m.AddEntTen(0, 0, ly, 3, 1, 0, 0, x, y, 0, 1);
-                break;
-            default:
-                ok = m.AddEntMoji(0, 0, ly, 4, 1, 0, 0, 1, x, y, 4, 4, 0.5, 0, u"ＭＳ ゴシック", TextOf(i));
-                break;
+            case 6: ok = m.AddEntArc(0, 0, ly, 2, 1, 0, 0, x, y, 7.5, 1.0, 30, 120, 0); break;
+            case 7: ok = m.AddEntTen(0, 0, ly, 3, 1, 0, 0, x, y, 0, 1); break;
+            default: ok = m.AddEntMoji(0, 0, ly, 4, 1, 0, 0, 1, x, y, 4, 4, 0.5, 0, u"ＭＳ ゴシック", TextOf(i)); break;
         }
         if (!ok) return false;
     }

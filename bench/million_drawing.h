@@ -34,8 +34,8 @@ inline bool BuildMillionDrawing(TJwwData& jw, int entities = kMillion) {
         } else if (kind < 95) {
             ok = jw.AddEntSolid(0, 0, 0, 10, 1, 0, 0, 0xFF8000, x, y, x + 0.5, y, x + 0.5, y + 0.5, x, y + 0.5);
         } else if (kind < 99) {
-            ok = jw.AddEntSunpo(0, 0, 0, 1, 1, 0, 0, 2, 1, 0, 0, 1, x, y, x + 10.0, y, x + 5.0, y + 0.5, 2.5, 2.5,
-                                0.0, 0.0, u"ＭＳ ゴシック", u"10");
+            ok = jw.AddEntSunpo(0, 0, 0, 1, 1, 0, 0, 2, 1, 0, 0, 1, x, y, x + 10.0, y, x + 5.0, y + 0.5, 2.5, 2.5, 0.0,
+                                0.0, u"ＭＳ ゴシック", u"10");
         } else {
             ok = jw.AddEntBlock(0, 0, 0, 1, 1, 0, 0, 0, x, y, 1.0, 1.0, 0.0);
         }

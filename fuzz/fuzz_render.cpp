@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // PDF seldom: Qt's PDF writer costs many times what the drawing does,
     // and draws through the same canvas as a PNG.
     const uint32_t format = (h >> 4) % 64;
-    r.format = format < 40 ? jw::JwPictureFormat::Png : format < 63 ? jw::JwPictureFormat::Svg : jw::JwPictureFormat::Pdf;
+    r.format = format < 40   ? jw::JwPictureFormat::Png
+               : format < 63 ? jw::JwPictureFormat::Svg
+                             : jw::JwPictureFormat::Pdf;
     r.width = 32 + static_cast<int>((h >> 6) % 160);
     r.threads = 1 + ((h >> 14) & 1);
     if ((h >> 15) & 1) r.directPixels = 0;

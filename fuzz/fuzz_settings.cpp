@@ -12,10 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     jw::fuzz::Folders& f = jw::fuzz::Setup();
-    std::ofstream(f.out / "Jw_win.jwf", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                                 static_cast<std::streamsize>(size));
-    std::ofstream(f.out / "REF.TXT", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                              static_cast<std::streamsize>(size));
+    std::ofstream(f.out / "Jw_win.jwf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(f.out / "REF.TXT", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     jw::JwAppPath = f.outText;
     jw::GetRefFileName(f.outText);
     // The reference file of the program folder, whatever Jw_win.jwf named.

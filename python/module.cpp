@@ -43,8 +43,8 @@
 #include "report/file_report.h"
 #include "report/layout_summary.h"
 #include "support/program_values.h"
-#include "viewer/table_views.h"
 #include "support/text_encoding.h"
+#include "viewer/table_views.h"
 
 namespace py = pybind11;
 namespace fs = std::filesystem;
@@ -64,9 +64,7 @@ struct TextContext {
     JwString fileName, drawTime, memo, memo1, memo2;
     double prtScale = 1.0;
 
-    static TextContext Current() {
-        return {JwFileName, JwDrawTime, JwMemo, JwMemo1, JwMemo2, JwPrtScale};
-    }
+    static TextContext Current() { return {JwFileName, JwDrawTime, JwMemo, JwMemo1, JwMemo2, JwPrtScale}; }
     void Restore() const {
         JwFileName = fileName;
         JwDrawTime = drawTime;
@@ -93,13 +91,42 @@ const char* KindName(JwFileKind k) {
 // The attribute every row carries; block is the number of the block
 // definition the entity belongs to, -1 for the drawing's own entities.
 #define ZS_ATTR_FIELDS int32_t pen, line_type, width, group, layer, curve, flag, block
-struct LineRow { double x1, y1, x2, y2; ZS_ATTR_FIELDS; };
-struct ArcRow { double cx, cy, radius, start, sweep, tilt, flatness; int32_t full; ZS_ATTR_FIELDS; };
-struct PointRow { double x, y; int32_t temporary, code; double angle, scale; ZS_ATTR_FIELDS; };
-struct SolidRow { double x1, y1, x2, y2, x3, y3, x4, y4; uint32_t color; ZS_ATTR_FIELDS; };
-struct TextRow { double x1, y1, x2, y2; int32_t kind; double size_x, size_y, spacing, angle; ZS_ATTR_FIELDS; };
-struct DimensionRow { double x1, y1, x2, y2, text_x, text_y; int32_t sxf; ZS_ATTR_FIELDS; };
-struct InsertRow { double x, y, scale_x, scale_y, angle; uint32_t number; ZS_ATTR_FIELDS; };
+struct LineRow {
+    double x1, y1, x2, y2;
+    ZS_ATTR_FIELDS;
+};
+struct ArcRow {
+    double cx, cy, radius, start, sweep, tilt, flatness;
+    int32_t full;
+    ZS_ATTR_FIELDS;
+};
+struct PointRow {
+    double x, y;
+    int32_t temporary, code;
+    double angle, scale;
+    ZS_ATTR_FIELDS;
+};
+struct SolidRow {
+    double x1, y1, x2, y2, x3, y3, x4, y4;
+    uint32_t color;
+    ZS_ATTR_FIELDS;
+};
+struct TextRow {
+    double x1, y1, x2, y2;
+    int32_t kind;
+    double size_x, size_y, spacing, angle;
+    ZS_ATTR_FIELDS;
+};
+struct DimensionRow {
+    double x1, y1, x2, y2, text_x, text_y;
+    int32_t sxf;
+    ZS_ATTR_FIELDS;
+};
+struct InsertRow {
+    double x, y, scale_x, scale_y, angle;
+    uint32_t number;
+    ZS_ATTR_FIELDS;
+};
 #undef ZS_ATTR_FIELDS
 
 template <class Row>
@@ -477,8 +504,8 @@ PYBIND11_MODULE(_core, m) {
                          flag, block);
     PYBIND11_NUMPY_DTYPE(TextRow, x1, y1, x2, y2, kind, size_x, size_y, spacing, angle, pen, line_type, width, group,
                          layer, curve, flag, block);
-    PYBIND11_NUMPY_DTYPE(DimensionRow, x1, y1, x2, y2, text_x, text_y, sxf, pen, line_type, width, group, layer,
-                         curve, flag, block);
+    PYBIND11_NUMPY_DTYPE(DimensionRow, x1, y1, x2, y2, text_x, text_y, sxf, pen, line_type, width, group, layer, curve,
+                         flag, block);
     PYBIND11_NUMPY_DTYPE(InsertRow, x, y, scale_x, scale_y, angle, number, pen, line_type, width, group, layer, curve,
                          flag, block);
 
@@ -544,10 +571,14 @@ PYBIND11_MODULE(_core, m) {
                std::optional<int> width, const std::string& background, std::optional<std::string> look,
                const std::string& page, bool temporaryPoints, bool linkedImages) {
                 TJwPictureRequest r;
-                if (format == "png") r.format = JwPictureFormat::Png;
-                else if (format == "svg") r.format = JwPictureFormat::Svg;
-                else if (format == "pdf") r.format = JwPictureFormat::Pdf;
-                else throw std::invalid_argument("format must be 'png', 'svg' or 'pdf'");
+                if (format == "png")
+                    r.format = JwPictureFormat::Png;
+                else if (format == "svg")
+                    r.format = JwPictureFormat::Svg;
+                else if (format == "pdf")
+                    r.format = JwPictureFormat::Pdf;
+                else
+                    throw std::invalid_argument("format must be 'png', 'svg' or 'pdf'");
                 if (dpi && width) throw std::invalid_argument("give either dpi or width, not both");
                 if (dpi) {
                     CheckRange("dpi", *dpi, 1, 2400);
@@ -569,9 +600,12 @@ PYBIND11_MODULE(_core, m) {
                 r.draw.temporaryPoints = temporaryPoints;
                 r.draw.linkedImages = linkedImages;
                 cli::RenderPage p = cli::RenderPage::Default;
-                if (page == "paper") p = cli::RenderPage::Paper;
-                else if (page == "content") p = cli::RenderPage::Content;
-                else if (!page.empty()) throw std::invalid_argument("page must be 'paper' or 'content'");
+                if (page == "paper")
+                    p = cli::RenderPage::Paper;
+                else if (page == "content")
+                    p = cli::RenderPage::Content;
+                else if (!page.empty())
+                    throw std::invalid_argument("page must be 'paper' or 'content'");
                 static std::once_flag rendering;
                 std::call_once(rendering, cli::SetUpRendering);
                 return d.Render(path, r, p);
@@ -656,8 +690,8 @@ PYBIND11_MODULE(_core, m) {
              })
         // ---- building (attribute: curve, group, layer, pen, line type, width, flag) ----
         .def("add_line",
-             [](Drawing& d, double x1, double y1, double x2, double y2, int group, int layer, int pen, int lt, int width,
-                int curve, int flag, int block) {
+             [](Drawing& d, double x1, double y1, double x2, double y2, int group, int layer, int pen, int lt,
+                int width, int curve, int flag, int block) {
                  d.Append("line", [&](TJwEntities& e) {
                      return block < 0 ? e.AddEntLine(curve, group, layer, pen, lt, width, flag, x1, y1, x2, y2)
                                       : e.AddBlkLine(block, curve, group, layer, pen, lt, width, flag, x1, y1, x2, y2);
@@ -717,10 +751,10 @@ PYBIND11_MODULE(_core, m) {
              [](Drawing& d, int definition, double x, double y, double sx, double sy, double angle, int group,
                 int layer, int pen, int lt, int width, int curve, int flag, int block) {
                  d.Append("block insert", [&](TJwEntities& e) {
-                     return block < 0 ? e.AddEntBlock(curve, group, layer, pen, lt, width, flag, definition, x, y,
-                                                      sx, sy, angle)
-                                      : e.AddBlkBlock(block, curve, group, layer, pen, lt, width, flag, definition,
-                                                      x, y, sx, sy, angle);
+                     return block < 0 ? e.AddEntBlock(curve, group, layer, pen, lt, width, flag, definition, x, y, sx,
+                                                      sy, angle)
+                                      : e.AddBlkBlock(block, curve, group, layer, pen, lt, width, flag, definition, x,
+                                                      y, sx, sy, angle);
                  });
              })
         .def("set_header",
@@ -736,15 +770,14 @@ PYBIND11_MODULE(_core, m) {
                  if (memo) dwg->Enthd.strMemo = Text(*memo);
                  if (version) dwg->Enthd.jwVer = *version;
              })
-        .def("set_scale",
-             [](Drawing& d, int group, double scale) {
-                 const std::lock_guard lock(d.mutex_);
-                 TJwEntities& e = d.Model();
-                 if (group < 0 || group >= static_cast<int>(e.EntLgrp.size()))
-                     throw std::invalid_argument("layer group must be 0-15");
-                 if (!(scale > 0)) throw std::invalid_argument("scale must be positive");
-                 e.EntLgrp[static_cast<size_t>(group)].adScale = scale;
-             });
+        .def("set_scale", [](Drawing& d, int group, double scale) {
+            const std::lock_guard lock(d.mutex_);
+            TJwEntities& e = d.Model();
+            if (group < 0 || group >= static_cast<int>(e.EntLgrp.size()))
+                throw std::invalid_argument("layer group must be 0-15");
+            if (!(scale > 0)) throw std::invalid_argument("scale must be positive");
+            e.EntLgrp[static_cast<size_t>(group)].adScale = scale;
+        });
 
     m.def(
         "open", [](const std::string& path, const std::string& name) { return Drawing::Open(path, name); },

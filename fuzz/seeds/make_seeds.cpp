@@ -32,11 +32,10 @@ using jw::JwString;
 
 // A tiny grey PNG (4 x 2 pixels), as an image file bound into a drawing.
 const std::vector<uint8_t> kPng = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
-    0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x02, 0x08, 0x00, 0x00, 0x00, 0x00, 0x8E, 0xC9, 0x7B,
-    0x5F, 0x00, 0x00, 0x00, 0x0E, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x68, 0x80, 0x01, 0x06,
-    0x20, 0x00, 0x00, 0x1D, 0x20, 0x02, 0x81, 0x5C, 0xD9, 0x6B, 0x4F, 0x00, 0x00, 0x00, 0x00, 0x49,
-    0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x04, 0x00, 0x00, 0x00, 0x02, 0x08, 0x00, 0x00, 0x00, 0x00, 0x8E, 0xC9, 0x7B, 0x5F, 0x00, 0x00, 0x00,
+    0x0E, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x68, 0x80, 0x01, 0x06, 0x20, 0x00, 0x00, 0x1D, 0x20, 0x02,
+    0x81, 0x5C, 0xD9, 0x6B, 0x4F, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
 // Every kind of entity at top level and in definitions: a definition in use
 // with a nested one (which has a time stamp), one holding itself and two
@@ -127,29 +126,29 @@ bool WriteRenderSeeds(const fs::path& dir) {
         d.AddEntMoji(0, 0, 0, 2, 1, 0, 0, 0, -100, 50, 0.3, 0.3, 0, 30, u"ＭＳ ゴシック", u"小さな文字 small");
     });
     ok = ok && WriteDrawing(dir / "not-a-number.jww", [nan](jw::TJwwData& d) {
-        d.AddEntSolid(0, 0, 0, 2, 1, 0, 0, 0, -100, -50, nan, -50, 100, 50, -100, 50);
-        d.AddEntLine(0, 0, 0, 2, 1, 0, 0, -1e9, 0, 1e9, 0);
-        d.AddEntArc(0, 0, 0, 2, 1, 0, 0, 0, 0, 1e12, 1, 0, 360, 0);
-    });
+             d.AddEntSolid(0, 0, 0, 2, 1, 0, 0, 0, -100, -50, nan, -50, 100, 50, -100, 50);
+             d.AddEntLine(0, 0, 0, 2, 1, 0, 0, -1e9, 0, 1e9, 0);
+             d.AddEntArc(0, 0, 0, 2, 1, 0, 0, 0, 0, 1e12, 1, 0, 360, 0);
+         });
     ok = ok && WriteDrawing(dir / "copies.jww", [](jw::TJwwData& d) {
-        d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"sheet");
-        d.AddBlkSolid(0, 0, 0, 0, 2, 1, 0, 0, 0, -148, -104, -148, 104, 148, -104, 148, 104);
-        d.AddBlkSolidA(0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 50, 1, 0);
-        int32_t top = 0;
-        for (int l = 0; l < 4; ++l) top = TenOf(d, top);
-        d.AddEntBlock(0, 0, 0, 2, 1, 0, 0, top, 0, 0, 1, 1, 0);
-    });
+             d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"sheet");
+             d.AddBlkSolid(0, 0, 0, 0, 2, 1, 0, 0, 0, -148, -104, -148, 104, 148, -104, 148, 104);
+             d.AddBlkSolidA(0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 50, 1, 0);
+             int32_t top = 0;
+             for (int l = 0; l < 4; ++l) top = TenOf(d, top);
+             d.AddEntBlock(0, 0, 0, 2, 1, 0, 0, top, 0, 0, 1, 1, 0);
+         });
     ok = ok && WriteDrawing(dir / "print.jww", [](jw::TJwwData& d) {
-        d.AddEntLine(0, 0, 0, 6, 1, 0, 0, -100, 40, 100, 40);
-        d.AddEntLine(0, 0, 0, 9, 1, 0, 0, -100, 20, 100, 20);
-        d.AddEntLine(0, 0, 0, 2, 9, 0, 0, -100, 0, 100, 0);
-        d.AddEntLine(0, 0, 1, 6, 1, 0, 0, -100, -20, 100, -20);
-        d.AddEntTen(0, 0, 0, 4, 1, 0, 0, 10, 10, 0, 1);
-        d.EntLay[1].aanLay = 1;
-        d.Enthd.nColorPrint = 0;
-        d.Enthd.nPrtKyoutsuuGray = 1;
-        d.Enthd.nDrawPrtTen = 1;
-    });
+             d.AddEntLine(0, 0, 0, 6, 1, 0, 0, -100, 40, 100, 40);
+             d.AddEntLine(0, 0, 0, 9, 1, 0, 0, -100, 20, 100, 20);
+             d.AddEntLine(0, 0, 0, 2, 9, 0, 0, -100, 0, 100, 0);
+             d.AddEntLine(0, 0, 1, 6, 1, 0, 0, -100, -20, 100, -20);
+             d.AddEntTen(0, 0, 0, 4, 1, 0, 0, 10, 10, 0, 1);
+             d.EntLay[1].aanLay = 1;
+             d.Enthd.nColorPrint = 0;
+             d.Enthd.nPrtKyoutsuuGray = 1;
+             d.Enthd.nDrawPrtTen = 1;
+         });
     // A picture of 1000 x 1000 pixels of one grey in a few hundred bytes,
     // bound into the drawing.
     std::vector<uint8_t> grey(1000 * 1000, 80), png;
@@ -157,14 +156,14 @@ bool WriteRenderSeeds(const fs::path& dir) {
     jw::test::TempDir images("zs-seed-images");
     jw::test::WriteFileBytes(images.path() / "huge.png", png);
     ok = ok && WriteDrawing(dir / "huge-picture.jww", [&](jw::TJwwData& d) {
-        d.BindImage = {jw::TBindImageType{u"huge.png", static_cast<int32_t>(png.size())}};
-        d.BindImageN = 1;
-        d.BindImageExp = true;
-        d.BindImageFolder = jw::FromUtf8(images.folder());
-        for (int i = 0; i < 8; ++i)
-            d.AddEntMoji(0, 0, 0, 2, 1, 0, 0, 0, -140 + 30 * i, 0, 2, 2, 0, 0, u"",
-                         u"^@BM%temp%huge.png,25,25,0,0,1," + jw::FromUtf8(std::to_string(10 * i)));
-    });
+             d.BindImage = {jw::TBindImageType{u"huge.png", static_cast<int32_t>(png.size())}};
+             d.BindImageN = 1;
+             d.BindImageExp = true;
+             d.BindImageFolder = jw::FromUtf8(images.folder());
+             for (int i = 0; i < 8; ++i)
+                 d.AddEntMoji(0, 0, 0, 2, 1, 0, 0, 0, -140 + 30 * i, 0, 2, 2, 0, 0, u"",
+                              u"^@BM%temp%huge.png,25,25,0,0,1," + jw::FromUtf8(std::to_string(10 * i)));
+         });
     return ok;
 }
 

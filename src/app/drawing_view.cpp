@@ -139,8 +139,7 @@ private:
                 TJwBox view;
                 view.Add(f.ox - reach, f.oy - (y0 + rows) / s - reach);
                 view.Add(f.ox + pixels.width() / s + reach, f.oy - y0 / s + reach);
-                TJwQtCanvas canvas(p, toDevice * QTransform::fromTranslate(0, -y0), 1.0, job.images.get(), 0,
-                                   &glyphs);
+                TJwQtCanvas canvas(p, toDevice * QTransform::fromTranslate(0, -y0), 1.0, job.images.get(), 0, &glyphs);
                 drawn = job.list->Replay(canvas, view, 1 / s, &cancel_);
             }
             if (cancel_.load(std::memory_order_relaxed)) return;  // cut short: never shown
@@ -384,8 +383,10 @@ void JwDrawingView::paintEvent(QPaintEvent*) {
 
 void JwDrawingView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (fitted_) FitToWindow();
-    else ViewChanged();
+    if (fitted_)
+        FitToWindow();
+    else
+        ViewChanged();
 }
 
 void JwDrawingView::wheelEvent(QWheelEvent* event) {

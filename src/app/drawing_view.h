@@ -136,10 +136,10 @@ private:
     QRubberBand* band_ = nullptr;  // the rectangle being dragged
     size_t lastDrawn_ = 0;
 
-    Picture current_;        // the latest view asked for, its bands as they come
-    Picture base_;           // the picture shown before it, whole
-    uint64_t job_ = 0;       // the number of the latest paint asked for
-    bool stale_ = true;      // the view changed since the latest paint was asked for
+    Picture current_;                // the latest view asked for, its bands as they come
+    Picture base_;                   // the picture shown before it, whole
+    uint64_t job_ = 0;               // the number of the latest paint asked for
+    bool stale_ = true;              // the view changed since the latest paint was asked for
     QEventLoop* waiting_ = nullptr;  // WaitForPaint's, woken by each band
     std::unique_ptr<Worker> worker_;
 

@@ -76,16 +76,14 @@ QVariant JwGridModel::data(const QModelIndex& index, int role) const {
             const QString text = ToQ(source_.Cell(grid_, index.row(), index.column()));
             return QVariant::fromValue(Qt::AlignVCenter | (IsNumber(text) ? Qt::AlignRight : Qt::AlignLeft));
         }
-        case Qt::DecorationRole:
-            return CellColor(index.row(), index.column());
+        case Qt::DecorationRole: return CellColor(index.row(), index.column());
         case Qt::ToolTipRole:
             if (grid_ == kGridBlock) {
                 const JwString name = source_.BlockDefinitionName(index.row());
                 if (!name.empty()) return tr("ブロック定義：%1").arg(ToQ(name));
             }
             return QVariant();
-        default:
-            return QVariant();
+        default: return QVariant();
     }
 }
 

@@ -195,8 +195,8 @@ JwString DroppedFile(const QMimeData* mime) {
 
 QFont JwReportFont() {
     const QStringList families = QFontDatabase::families();
-    for (const QString& name : {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"),
-                                QStringLiteral("IPAゴシック")}) {
+    for (const QString& name :
+         {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")}) {
         if (families.contains(name)) {
             QFont font(name);
             font.setStyleHint(QFont::TypeWriter);
@@ -880,8 +880,8 @@ QString TForm1::LossQuestion(JwFileKind kind) const {
     const int encoding = ComboBox2->currentIndex();
     if (ver == 0 || encoding < 0) return QString();
     const bool utf16 = encoding == 1;
-    const std::vector<JwSaveLoss> losses = kind == JwFileKind::Jww ? SaveLosses(*session_.JWW1, ver, utf16)
-                                                                   : SaveLosses(*session_.JWS, ver, utf16);
+    const std::vector<JwSaveLoss> losses =
+        kind == JwFileKind::Jww ? SaveLosses(*session_.JWW1, ver, utf16) : SaveLosses(*session_.JWS, ver, utf16);
     const int32_t unused = UnusedBlocks(kind);
     if (losses.empty() && unused == 0) return QString();
     QString text;
@@ -966,8 +966,8 @@ void TForm1::JwsFileOutput(const JwString& FName) { FileOutput(*session_.JWS, Jw
 void TForm1::Button3Click() {
     const JwString text = FromQ(Edit1->text());
     const Bytes bytes = Utf8Bytes(text);
-    QString counts = QString::number(text.size()) + QLatin1Char(' ') + QString::number(CharCount(text)) +
-                     QStringLiteral(" :");
+    QString counts =
+        QString::number(text.size()) + QLatin1Char(' ') + QString::number(CharCount(text)) + QStringLiteral(" :");
     for (uint8_t b : bytes) counts += QStringLiteral("%1 ").arg(b, 4, 16, QLatin1Char('0')).toUpper();
     dialogs_->ShowMessage(this, counts);
     dialogs_->ShowMessage(this, ToQ(CharMid(text, 3, 2)));

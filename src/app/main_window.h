@@ -45,8 +45,7 @@ public:
     // dialogs: the dialogs and message boxes to use (not owned; null = the
     // real Qt dialogs). appFolder: the folder taken as the program's folder
     // when the window is shown (empty = the folder of the executable).
-    explicit TForm1(JwDialogs* dialogs = nullptr, const JwString& appFolder = JwString(),
-                    QWidget* parent = nullptr);
+    explicit TForm1(JwDialogs* dialogs = nullptr, const JwString& appFolder = JwString(), QWidget* parent = nullptr);
     ~TForm1() override;
 
     // ---- lifecycle (run by the show and close events) ----
@@ -213,10 +212,10 @@ private:
     JwString appFolder_;
     TJwSession session_;
     JwTableSource tables_;
-    bool running_ = false;     // between FormShow and FormClose
-    int openFilterIndex_ = 0;  // the open dialog keeps the filter last chosen
-    JwDxfChoice dxfChoice_;    // the DXF export's choices (kept in the settings)
-    JwString openedPath_;      // the file last opened or saved (File > Save writes it)
+    bool running_ = false;                             // between FormShow and FormClose
+    int openFilterIndex_ = 0;                          // the open dialog keeps the filter last chosen
+    JwDxfChoice dxfChoice_;                            // the DXF export's choices (kept in the settings)
+    JwString openedPath_;                              // the file last opened or saved (File > Save writes it)
     JwFileKind openedKind_ = JwFileKind::Unsupported;  // kind of the file last read; Unsupported before any
 
     QWidget* Panel1 = nullptr;

@@ -60,8 +60,10 @@ bool PlanBatch(const BatchRequest& r, Console& io, std::vector<BatchJob>& jobs) 
             const auto found = FolderDrawings(fs::path(arg), r.recursive, error);
             if (!error.empty()) jobs.push_back({arg, {}, "cannot read the folder: " + error});
             if (found.empty() && error.empty())
-                jobs.push_back({arg, {}, std::string("no drawings (.jww, .jws) in the folder") +
-                                             (r.recursive ? "" : " (--recursive takes its subfolders)")});
+                jobs.push_back({arg,
+                                {},
+                                std::string("no drawings (.jww, .jws) in the folder") +
+                                    (r.recursive ? "" : " (--recursive takes its subfolders)")});
             for (const auto& [file, rel] : found) {
                 fs::path out;
                 if (r.outputs) out = r.outdir.empty() ? OutputName(r, file) : fs::path(r.outdir) / OutputName(r, rel);
@@ -100,7 +102,8 @@ bool MakeBatchFolders(Console& io, const std::string& outdir, std::vector<BatchJ
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (!fs::is_directory(folder))
-            job.error = "cannot create the output folder " + folder.string() + (ec ? ": " + ec.message() : std::string());
+            job.error =
+                "cannot create the output folder " + folder.string() + (ec ? ": " + ec.message() : std::string());
     }
     return true;
 }

@@ -24,13 +24,13 @@ struct BatchJob {
 };
 
 struct BatchRequest {
-    const char* command = "";        // names the usage errors
-    std::vector<std::string> args;   // files and folders as given
-    bool recursive = false;          // a folder argument takes its subfolders
-    bool outputs = true;             // false: the command writes nothing (info)
-    std::string extension;           // of each output (".dxf"); empty: the input's name as it is
-    std::string out;                 // -o: the output of the one input
-    std::string outdir;              // --outdir: the folder of the outputs
+    const char* command = "";       // names the usage errors
+    std::vector<std::string> args;  // files and folders as given
+    bool recursive = false;         // a folder argument takes its subfolders
+    bool outputs = true;            // false: the command writes nothing (info)
+    std::string extension;          // of each output (".dxf"); empty: the input's name as it is
+    std::string out;                // -o: the output of the one input
+    std::string outdir;             // --outdir: the folder of the outputs
 };
 
 // The jobs of the command line in order: files as given, folders replaced by

@@ -56,8 +56,8 @@ int Run(const std::vector<std::string>& args, Console& io) {
     // An unknown first word gets a message naming the commands, rather than
     // the parser's generic "arguments were not expected".
     if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
-        const bool known = std::any_of(commands.begin(), commands.end(),
-                                       [&](const CommandEntry& c) { return c.name == args[0]; });
+        const bool known =
+            std::any_of(commands.begin(), commands.end(), [&](const CommandEntry& c) { return c.name == args[0]; });
         if (!known) {
             io.err << kProgramName << ": unknown command '" << EscapeControls(args[0]) << "' (commands:";
             for (const CommandEntry& c : commands) io.err << ' ' << c.name;

@@ -186,8 +186,7 @@ std::string FitColumns(std::u16string_view text, int columns) {
 
 }  // namespace
 
-ProgressLine::ProgressLine(Console& io, size_t total)
-    : io_(io), total_(total), enabled_(io.progress && total > 1) {}
+ProgressLine::ProgressLine(Console& io, size_t total) : io_(io), total_(total), enabled_(io.progress && total > 1) {}
 
 ProgressLine::~ProgressLine() { Clear(); }
 

@@ -2,10 +2,10 @@
 // format version and text encoding.
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <system_error>
 #include <utility>
 #include <vector>
-#include <ostream>
 
 #include "batch_plan.h"
 #include "cli_support.h"
@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 struct ConvertOptions {
     std::vector<std::string> files;  // IN OUT, or the inputs with --outdir
     std::string outdir;
-    std::string version;   // the text of a format version ("2.20"), or empty: the input's
-    std::string encoding;  // "sjis", "utf16", or empty: the input's
+    std::string version;     // the text of a format version ("2.20"), or empty: the input's
+    std::string encoding;    // "sjis", "utf16", or empty: the input's
     bool recursive = false;  // a folder argument takes its subfolders
     bool purgeUnusedBlocks = false;
     unsigned jobs = 0;

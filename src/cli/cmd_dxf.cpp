@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <tuple>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -103,7 +103,8 @@ std::optional<PaperSize> ParsePaper(const std::string& s) {
     std::string text;
     for (char c : s) text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (text.size() == 2 && text[0] == 'a' && text[1] >= '0' && text[1] <= '4') text.erase(0, 1);
-    if (!text.empty() && text.size() <= 2 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!text.empty() && text.size() <= 2 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         const int32_t code = std::stoi(text);
         if (PaperWidth(code) <= 0) return std::nullopt;
         return PaperSize{PaperWidth(code), PaperHeight(code)};

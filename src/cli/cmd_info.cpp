@@ -29,12 +29,12 @@ struct InfoOptions {
 
 // What info learned about one file.
 struct FileInfo {
-    bool opened = false;  // a model was read, completely or in part
-    bool ok = false;      // read completely
-    std::string error;    // why not, when !ok
-    std::string detail;   // where and what, when the reader knows
-    std::string failure;  // both, as the message says it
-    std::vector<JwString> report;  // text mode
+    bool opened = false;             // a model was read, completely or in part
+    bool ok = false;                 // read completely
+    std::string error;               // why not, when !ok
+    std::string detail;              // where and what, when the reader knows
+    std::string failure;             // both, as the message says it
+    std::vector<JwString> report;    // text mode
     nlohmann::ordered_json summary;  // JSON mode: the summary fields
 };
 

@@ -46,7 +46,7 @@ struct RenderOptions {
     std::vector<std::string> files;
     std::string out, outdir;
     bool recursive = false;  // a folder argument takes its subfolders
-    std::string format;  // png, svg, pdf; empty: from -o's extension, else png
+    std::string format;      // png, svg, pdf; empty: from -o's extension, else png
     std::optional<double> dpi;
     std::optional<int> width;
     std::string background = "white";
@@ -159,8 +159,9 @@ bool RenderDrawing(const TJwwData& dwg, bool figure, const TJwPictureRequest& re
     if (ok) {
         Warn(report, warnings);
         if (report.drawn == 0 && page == RenderPage::Paper && DrawsAnything(dwg, request.draw))
-            warnings.push_back("warning: the picture is blank: everything the drawing shows lies beyond its paper "
-                               "(--page content draws it)");
+            warnings.push_back(
+                "warning: the picture is blank: everything the drawing shows lies beyond its paper "
+                "(--page content draws it)");
     }
     return ok;
 }
@@ -182,8 +183,8 @@ bool RenderOne(const TJwPictureRequest& request, RenderPage page, const std::str
         error += "; nothing written";
         return false;
     }
-    const bool ok = RenderDrawing(models.Jww(), FileKindOf(PathText(in)) == JwFileKind::Jws, request, page, out,
-                                  error, warnings);
+    const bool ok =
+        RenderDrawing(models.Jww(), FileKindOf(PathText(in)) == JwFileKind::Jws, request, page, out, error, warnings);
     models.Jww().BindImageDeleteGzFile();
     models.Jww().BindImageDeleteNonGzFile();
     if (!ok) error = "write failed: " + error;
@@ -235,8 +236,9 @@ int RunRender(const RenderOptions& o, Console& io) {
     request.draw.blackBackground = black;
     request.draw.temporaryPoints = o.temporaryPoints;
     request.draw.linkedImages = !o.noLinkedImages;
-    const RenderPage page =
-        o.page.empty() ? RenderPage::Default : o.page == "content" ? RenderPage::Content : RenderPage::Paper;
+    const RenderPage page = o.page.empty()        ? RenderPage::Default
+                            : o.page == "content" ? RenderPage::Content
+                                                  : RenderPage::Paper;
 
     BatchRequest plan;
     plan.command = "render";
@@ -256,8 +258,9 @@ int RunRender(const RenderOptions& o, Console& io) {
     const unsigned running =
         JobsThatFit(wanted, kPictureMemory + kMemoryPerFileByte * LargestFile(jobs), AvailableMemory());
     if (running < wanted && o.jobs != 0)
-        Complain(io, "render", "warning: " + std::to_string(running) + " files at once instead of " +
-                                   std::to_string(wanted) + ", for the memory available");
+        Complain(io, "render",
+                 "warning: " + std::to_string(running) + " files at once instead of " + std::to_string(wanted) +
+                     ", for the memory available");
     request.threads = std::max(1u, AllCores() / running);
     int status = kExitOk;
     struct Outcome {
@@ -286,8 +289,7 @@ int RunRender(const RenderOptions& o, Console& io) {
 
 CommandAction Setup(CLI::App& sub) {
     auto o = std::make_shared<RenderOptions>();
-    sub.add_option("IN", o->files,
-                   "Drawings (.jww) or figures (.jws) to draw; a folder stands for the drawings in it")
+    sub.add_option("IN", o->files, "Drawings (.jww) or figures (.jws) to draw; a folder stands for the drawings in it")
         ->required();
     sub.add_option("-o,--output", o->out, "Picture to write (one input only; .png, .svg or .pdf)");
     sub.add_option("--outdir", o->outdir,
@@ -296,7 +298,8 @@ CommandAction Setup(CLI::App& sub) {
     sub.add_option("--format", o->format, "png, svg or pdf (default: the extension of -o, else png)")
         ->transform(CLI::IsMember({"png", "svg", "pdf"}, CLI::ignore_case));
     sub.add_option("--dpi", o->dpi, "Resolution of a PNG in dots per inch (default 150)")->check(NumberRange(1, 2400));
-    sub.add_option("--width", o->width, "Width of a PNG in pixels instead of --dpi")->check(NumberRange(1, kMaxRasterSide));
+    sub.add_option("--width", o->width, "Width of a PNG in pixels instead of --dpi")
+        ->check(NumberRange(1, kMaxRasterSide));
     sub.add_option("--background", o->background,
                    "white (default) or black, with the screen's pen colours of each (black implies --look screen)")
         ->transform(CLI::IsMember({"white", "black"}, CLI::ignore_case));

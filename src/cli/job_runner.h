@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -76,10 +76,10 @@ void RunInOrder(Console& io, const std::vector<std::string>& names, unsigned thr
     const size_t window = 4 * static_cast<size_t>(threads);  // results that may wait for their turn
     std::vector<Slot> slots(count);
     std::mutex mutex;
-    std::condition_variable ready;   // a slot was filled
-    std::condition_variable room;    // the emitted count moved on, or the batch stopped
-    size_t next = 0;                 // next job to start
-    size_t emitted = 0;              // results handed to emit
+    std::condition_variable ready;  // a slot was filled
+    std::condition_variable room;   // the emitted count moved on, or the batch stopped
+    size_t next = 0;                // next job to start
+    size_t emitted = 0;             // results handed to emit
     bool stop = false;
 
     auto work = [&] {

@@ -37,7 +37,8 @@ int RunRenderProgram(const std::vector<std::string>& args, Console& io) {
     io.out.flush();
     io.err.flush();
     ::execv(program.c_str(), argv.data());
-    Complain(io, kRenderName, "cannot run " + program + ": " + std::error_code(errno, std::generic_category()).message());
+    Complain(io, kRenderName,
+             "cannot run " + program + ": " + std::error_code(errno, std::generic_category()).message());
     return kExitFailed;
 }
 

@@ -42,7 +42,9 @@ QSize TargetSize(QSize native, QSize want) {
 
 // The picture format a file's first bytes show; empty when none Qt is asked for.
 const char* FormatOf(const std::string& b) {
-    auto starts = [&](std::string_view sig) { return b.size() >= sig.size() && std::string_view(b).substr(0, sig.size()) == sig; };
+    auto starts = [&](std::string_view sig) {
+        return b.size() >= sig.size() && std::string_view(b).substr(0, sig.size()) == sig;
+    };
     if (starts("\x89PNG")) return "png";
     if (starts("\xFF\xD8")) return "jpeg";
     if (starts("GIF8")) return "gif";
@@ -139,17 +141,16 @@ QImage TJwImageStore::Get(const JwString& path, QSize want, std::string& error) 
         // take, whichever is more, and never to more than a limit of all:
         // a file of a few hundred bytes that claims a picture of gigabytes
         // is refused.
-        const double pixels = std::strcmp(format, "jpeg") == 0 && target != native
-                                  ? std::max(double(target.width()) * target.height(),
-                                             double(native.width()) * native.height() / 64)
-                                  : double(native.width()) * native.height();
+        const double pixels =
+            std::strcmp(format, "jpeg") == 0 && target != native
+                ? std::max(double(target.width()) * target.height(), double(native.width()) * native.height() / 64)
+                : double(native.width()) * native.height();
         const double allowed = std::clamp(64.0 * double(bytes.size()), kAnyPicture, kMostPicture);
         if (4 * pixels > allowed) {
-            why = "cannot be decoded: its " + std::to_string(native.width()) + " x " +
-                  std::to_string(native.height()) + " pixels would take " +
-                  std::to_string(static_cast<long long>(4 * pixels) >> 20) + " MiB, more than the " +
-                  std::to_string(static_cast<long long>(allowed) >> 20) + " MiB allowed a file of " +
-                  std::to_string(bytes.size() >> 10) + " KiB";
+            why = "cannot be decoded: its " + std::to_string(native.width()) + " x " + std::to_string(native.height()) +
+                  " pixels would take " + std::to_string(static_cast<long long>(4 * pixels) >> 20) +
+                  " MiB, more than the " + std::to_string(static_cast<long long>(allowed) >> 20) +
+                  " MiB allowed a file of " + std::to_string(bytes.size() >> 10) + " KiB";
         } else {
             const int limit = QImageReader::allocationLimit();
             QImageReader::setAllocationLimit(static_cast<int>(allowed / (1 << 20)) + 1);

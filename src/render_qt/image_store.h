@@ -45,9 +45,9 @@ public:
 
 private:
     struct Entry {
-        QSize native;    // the picture's own size (invalid until read)
-        QImage image;    // decoded, at most native (null when evicted)
-        std::string error;  // why it cannot be shown (empty: it can)
+        QSize native;                       // the picture's own size (invalid until read)
+        QImage image;                       // decoded, at most native (null when evicted)
+        std::string error;                  // why it cannot be shown (empty: it can)
         std::list<JwString>::iterator use;  // place in lru_ while an image is held
         bool held = false;
     };

@@ -74,14 +74,15 @@ struct Layout {
     int bands = 0;
     size_t rowBytes = 0;  // a filtered row: the filter byte and 3 bytes a pixel
     unsigned threads = 1;
-    uint32_t pixelsPerMetre = 0;  // 0: no pHYs chunk
+    uint32_t pixelsPerMetre = 0;      // 0: no pHYs chunk
     const QImage* picture = nullptr;  // painted already: the bands are its rows
 };
 
 Layout CheckLayout(const TJwPngLayout& layout) {
     Layout l;
     if (layout.width < 1 || layout.height < 1)
-        Fail("the picture has no pixels (" + std::to_string(layout.width) + " x " + std::to_string(layout.height) + ")");
+        Fail("the picture has no pixels (" + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
+             ")");
     if (static_cast<uint64_t>(layout.width) * 4 > kMaxBandBytes)
         Fail("a row of " + std::to_string(layout.width) + " pixels is too wide (more than " +
              std::to_string(kMaxBandBytes / 4) + ")");
@@ -93,7 +94,8 @@ Layout CheckLayout(const TJwPngLayout& layout) {
     l.width = layout.width;
     l.height = layout.height;
     l.rowBytes = static_cast<size_t>(layout.width) * 3 + 1;
-    l.bandRows = std::min(layout.bandRows > 0 ? layout.bandRows : JwPngBandRows(layout.width, layout.height), layout.height);
+    l.bandRows =
+        std::min(layout.bandRows > 0 ? layout.bandRows : JwPngBandRows(layout.width, layout.height), layout.height);
     l.bands = (layout.height - 1) / l.bandRows + 1;
     if (layout.dpi > 0) {
         const double ppm = std::round(layout.dpi / 0.0254);
@@ -209,8 +211,7 @@ private:
 // again for every band.
 class BandCoder {
 public:
-    explicit BandCoder(const Layout& l)
-        : l_(l), dense_(kMemLevel, Z_DEFAULT_STRATEGY), runs_(kRunsMemLevel, Z_RLE) {}
+    explicit BandCoder(const Layout& l) : l_(l), dense_(kMemLevel, Z_DEFAULT_STRATEGY), runs_(kRunsMemLevel, Z_RLE) {}
 
     // Makes band's piece: paints the band (or takes its rows of the picture),
     // filters its rows, deflates them.
@@ -220,8 +221,8 @@ public:
         if (l_.picture != nullptr) {
             const QImage& p = *l_.picture;
             if (raw_.empty()) raw_.resize(l_.rowBytes * static_cast<size_t>(l_.bandRows));
-            Encode(band, rows, [&](int i) { return reinterpret_cast<const uint32_t*>(p.constScanLine(y0 + i)); },
-                   piece);
+            Encode(
+                band, rows, [&](int i) { return reinterpret_cast<const uint32_t*>(p.constScanLine(y0 + i)); }, piece);
             return;
         }
         if (image_.isNull()) {
@@ -240,7 +241,8 @@ public:
         if (target.width() != l_.width || target.height() != rows || target.format() != QImage::Format_RGB32)
             Fail("the band painter changed the band's size or format");
 
-        Encode(band, rows, [&](int i) { return reinterpret_cast<const uint32_t*>(target.constScanLine(i)); }, piece);
+        Encode(
+            band, rows, [&](int i) { return reinterpret_cast<const uint32_t*>(target.constScanLine(i)); }, piece);
     }
 
 private:
@@ -460,8 +462,8 @@ private:
     std::mutex mutex_;
     std::condition_variable made_;   // a piece became ready, or a worker failed
     std::condition_variable freed_;  // a piece was written, or the work stops
-    int next_ = 0;     // the next band to take
-    int written_ = 0;  // bands written
+    int next_ = 0;                   // the next band to take
+    int written_ = 0;                // bands written
     bool stop_ = false;
     std::exception_ptr error_;  // the first failure of a worker
 };

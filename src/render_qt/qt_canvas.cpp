@@ -44,7 +44,7 @@ QString JwFontFamily(std::u16string_view jwFont) {
     const QStringList& families = Families();
     if (!name.isEmpty() && families.contains(name, Qt::CaseInsensitive)) return name;
     for (const QString& f : JwIsSerifName(name) ? QStringList{QStringLiteral("IPAMincho"), QStringLiteral("IPAGothic")}
-                                   : QStringList{QStringLiteral("IPAGothic"), QStringLiteral("IPAMincho")})
+                                                : QStringList{QStringLiteral("IPAGothic"), QStringLiteral("IPAMincho")})
         if (families.contains(f)) return f;
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
@@ -279,8 +279,8 @@ void TJwQtCanvas::ArcNear(const QTransform& d, double r, double t0, double t1, d
     auto at = [&](double t) { return d.map(QPointF(std::cos(t), std::sin(t))); };
     // Past the precision of the angle itself (a radius beyond 10^16 device
     // pixels), pieces cannot be told apart: the chord stands for them.
-    const double grain = kPieces * 4 * std::numeric_limits<double>::epsilon() *
-                         std::max({std::fabs(t0), std::fabs(t1), 1.0});
+    const double grain =
+        kPieces * 4 * std::numeric_limits<double>::epsilon() * std::max({std::fabs(t0), std::fabs(t1), 1.0});
     if (std::fabs(span) <= grain) {
         if (run.isEmpty()) run.append(at(t0));
         run.append(at(t1));
@@ -490,7 +490,8 @@ void TJwQtCanvas::Image(const TJwImage& image) {
         h = std::min(h, std::hypot(image.m.c, image.m.d) * imagePxPerMm_);
     }
     constexpr double kMaxSide = 16384;
-    const QSize want(static_cast<int>(std::ceil(std::min(w, kMaxSide))), static_cast<int>(std::ceil(std::min(h, kMaxSide))));
+    const QSize want(static_cast<int>(std::ceil(std::min(w, kMaxSide))),
+                     static_cast<int>(std::ceil(std::min(h, kMaxSide))));
     std::string error;
     const QImage img = images_->Get(image.path, want, error);
     if (img.isNull()) return;

@@ -37,9 +37,7 @@ constexpr double kPdfImagePxPerMm = 300 / 25.4;
 
 // Paper mm (y up) onto a device whose origin is the paper's top-left corner
 // (y down), s device units per mm.
-QTransform PaperToDevice(const TJwBox& paper, double s) {
-    return QTransform(s, 0, 0, -s, -paper.x1 * s, paper.y2 * s);
-}
+QTransform PaperToDevice(const TJwBox& paper, double s) { return QTransform(s, 0, 0, -s, -paper.x1 * s, paper.y2 * s); }
 
 // Paper mm onto a raster picture of width x height pixels, the paper's
 // edges on the picture's: each side's scale is its pixel count over its
@@ -122,7 +120,7 @@ public:
             Begin(p, QRectF(0, 0, images[k].width(), images[k].height()), background);
             const int y0 = (first + static_cast<int>(k) * step) * rows;
             canvases_.push_back(std::make_unique<TJwQtCanvas>(p, toDevice * QTransform::fromTranslate(0, -y0), 1.0,
-                                                               &store, 0, &glyphs));
+                                                              &store, 0, &glyphs));
         }
     }
 
@@ -172,7 +170,8 @@ private:
         const double top = (top_ - (box.y2 + reach)) * s_ / rows_, bottom = (top_ - (box.y1 - reach)) * s_ / rows_;
         // This fan's bands among those from band k1 to k2.
         const double n = static_cast<double>(canvases_.size());
-        const double k1 = std::ceil((std::floor(top) - first_) / step_), k2 = std::floor((std::floor(bottom) - first_) / step_);
+        const double k1 = std::ceil((std::floor(top) - first_) / step_),
+                     k2 = std::floor((std::floor(bottom) - first_) / step_);
         for (double k = std::max(k1, 0.0); k <= std::min(k2, n - 1); ++k) draw(*canvases_[static_cast<size_t>(k)]);
     }
 };
@@ -221,8 +220,9 @@ void WritePng(const JwDrawFn& draw, const TJwBox& paper, const TJwPictureRequest
         static_cast<uchar*>(large ? std::aligned_alloc(kLargePage, (bytes + kLargePage - 1) / kLargePage * kLargePage)
                                   : std::malloc(bytes)),
         &std::free);
-    if (!pixels) throw JwIOError("no memory for a picture of " + std::to_string(width) + " x " +
-                                 std::to_string(height) + " pixels");
+    if (!pixels)
+        throw JwIOError("no memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels");
     AdviseLargeArray(pixels.get(), bytes);
     QImage whole(pixels.get(), width, height, width * 4, QImage::Format_RGB32);
     const unsigned painters = std::min<unsigned>(threads, static_cast<unsigned>(bands));
@@ -235,8 +235,8 @@ void WritePng(const JwDrawFn& draw, const TJwBox& paper, const TJwPictureRequest
             share.emplace_back(whole.bits() + int64_t(y0) * whole.bytesPerLine(), width, n, whole.bytesPerLine(),
                                QImage::Format_RGB32);
         }
-        BandFan fan(share, static_cast<int>(t), static_cast<int>(painters), rows, paper, width, height, background, images,
-                    BandGlyphs(mainThreadGlyphs));
+        BandFan fan(share, static_cast<int>(t), static_cast<int>(painters), rows, paper, width, height, background,
+                    images, BandGlyphs(mainThreadGlyphs));
         draw(fan);
     };
     std::vector<std::exception_ptr> failed(painters);

@@ -426,8 +426,8 @@ TJwSvgCanvas::Font& TJwSvgCanvas::FontOf(std::u16string_view jwFont) {
     Font& f = fonts_[key];
     TJwGlyphFont glyphs = JwGlyphFont(jwFont);
     const QString family = glyphs.font.family();
-    const bool serif =
-        JwIsSerifName(family) || JwIsSerifName(QString::fromUtf16(jwFont.data(), static_cast<qsizetype>(jwFont.size())));
+    const bool serif = JwIsSerifName(family) ||
+                       JwIsSerifName(QString::fromUtf16(jwFont.data(), static_cast<qsizetype>(jwFont.size())));
     // The family alone for readers that take the attribute as one name (Qt's
     // does), and the CSS font shorthand, which overrides it in readers that
     // follow CSS, with a generic family of the same kind after it for a

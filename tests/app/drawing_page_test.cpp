@@ -15,8 +15,8 @@
 #include "drawing_view.h"
 #include "image_store.h"
 #include "model/jw_data.h"
-#include "support/numbers.h"
 #include "qt_canvas.h"
+#include "support/numbers.h"
 #include "window_fixture.h"
 
 namespace jw::test {
@@ -181,8 +181,7 @@ TEST_F(DrawingPageTest, StatusLineShowsTheCursorPosition) {
     const QPoint at(250, 180);
     QTest::mouseMove(view, at);
     const QPointF p = view->ToPaper(at);
-    EXPECT_EQ(form->CursorText(),
-              QStringLiteral("X %1 mm  Y %2 mm").arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2));
+    EXPECT_EQ(form->CursorText(), QStringLiteral("X %1 mm  Y %2 mm").arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2));
     EXPECT_EQ(Find<QLabel>("CursorLabel")->parentWidget(), static_cast<QWidget*>(Find<QStatusBar>("StatusBar1")));
 }
 
@@ -335,7 +334,10 @@ TEST_F(WindowTest, DrawingPageSaysWhatItLeftOut) {
     auto* tabs = Find<QTabWidget>("TabControl1");
     tabs->setCurrentIndex(tabs->count() - 1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Message(), QStringLiteral("図面の要素 2 個のうち 2 個は描いていません（ブロックが何重にも入れ子になり、描く量が図面の大きさに見合いません）"));
+    EXPECT_EQ(
+        Message(),
+        QStringLiteral("図面の要素 2 個のうち 2 "
+                       "個は描いていません（ブロックが何重にも入れ子になり、描く量が図面の大きさに見合いません）"));
     ASSERT_TRUE(form->DrawingView()->WaitForPaint());
     EXPECT_LT(form->DrawingView()->List()->Size(), 200u);
     form->grab().save(QString::fromUtf8(ZS_BINARY_DIR "/drawing-page-left-out.png"));

@@ -40,8 +40,8 @@ bool WriteEveryKindDrawing(const QString& path) {
     ok = ok && jw.AddEntArc(0, 0, 0, 2, 1, 0, 8, 10.0, 20.0, 5.0, 1.0, 0.0, 360.0, 0.0);
     ok = ok && jw.AddEntTen(0, 0, 0, 4, 1, 0, 0, -7.5, 8.0, 0.0, 1.0);
     ok = ok && jw.AddEntMoji(0, 0, 0, 5, 1, 0, 0, 3, 0.0, 0.0, 2.5, 3.0, 0.5, 0.0, u"ＭＳ ゴシック", u"文字列ＡＢＣ");
-    ok = ok && jw.AddEntSunpo(0, 0, 0, 1, 1, 0, 0, 2, 1, 0, 0, 1, 0.0, 0.0, 100.0, 0.0, 50.0, 1.0, 2.5, 2.5, 0.0,
-                              0.0, u"ＭＳ ゴシック", u"100");
+    ok = ok && jw.AddEntSunpo(0, 0, 0, 1, 1, 0, 0, 2, 1, 0, 0, 1, 0.0, 0.0, 100.0, 0.0, 50.0, 1.0, 2.5, 2.5, 0.0, 0.0,
+                              u"ＭＳ ゴシック", u"100");
     ok = ok && jw.AddEntSolid(0, 0, 0, 10, 1, 0, 0, 255, 0.0, 0.0, 1.0, 0.0, 1.0, 1.0, 0.0, 1.0);
     ok = ok && jw.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"部品");
     ok = ok && jw.AddBlkLine(0, 0, 0, 0, 1, 1, 0, 0, 0.0, 0.0, 1.0, 1.0);
@@ -81,7 +81,7 @@ TEST_F(WindowTest, OpenJwwShowsReportGridsAndMessage) {
     const struct {
         int grid;
         int rows;
-    } counts[] = {{kGridLine, 2265}, {kGridEnko, 69}, {kGridTen, 87}, {kGridMoji, 64},
+    } counts[] = {{kGridLine, 2265}, {kGridEnko, 69}, {kGridTen, 87},  {kGridMoji, 64},
                   {kGridSunpo, 0},   {kGridSolid, 0}, {kGridBlock, 54}};
     for (auto [grid, rows] : counts) {
         SCOPED_TRACE(grid);
@@ -112,14 +112,30 @@ TEST_F(WindowTest, EveryGridOfAConstructedDrawing) {
         const char16_t* text;
     };
     const Spot spots[] = {
-        {kGridLine, 0, u"1"},          {kGridLine, 3, u"3"},         {kGridLine, 5, u"2"},
-        {kGridLine, 6, u"1"},          {kGridLine, 7, u"00000005"},  {kGridLine, 8, u"1.5"},
-        {kGridLine, 11, u"-4.25"},     {kGridEnko, 8, u"10"},        {kGridEnko, 10, u"5"},
-        {kGridEnko, 15, u"1"},         {kGridTen, 8, u"-7.5"},       {kGridTen, 9, u"8"},
-        {kGridMoji, 12, u"3"},         {kGridMoji, 17, u"ＭＳ ゴシック"}, {kGridMoji, 18, u"文字列ＡＢＣ"},
-        {kGridSunpo, 18, u"0"},        {kGridSunpo, 17, u"100"},     {kGridSunpo, 36, u"100"},
-        {kGridSolid, 3, u"10"},        {kGridSolid, 16, u"0000FF"},  {kGridSolid, 12, u"1"},
-        {kGridBlock, 8, u"5"},         {kGridBlock, 11, u"2"},       {kGridBlock, 13, u"0"},
+        {kGridLine, 0, u"1"},
+        {kGridLine, 3, u"3"},
+        {kGridLine, 5, u"2"},
+        {kGridLine, 6, u"1"},
+        {kGridLine, 7, u"00000005"},
+        {kGridLine, 8, u"1.5"},
+        {kGridLine, 11, u"-4.25"},
+        {kGridEnko, 8, u"10"},
+        {kGridEnko, 10, u"5"},
+        {kGridEnko, 15, u"1"},
+        {kGridTen, 8, u"-7.5"},
+        {kGridTen, 9, u"8"},
+        {kGridMoji, 12, u"3"},
+        {kGridMoji, 17, u"ＭＳ ゴシック"},
+        {kGridMoji, 18, u"文字列ＡＢＣ"},
+        {kGridSunpo, 18, u"0"},
+        {kGridSunpo, 17, u"100"},
+        {kGridSunpo, 36, u"100"},
+        {kGridSolid, 3, u"10"},
+        {kGridSolid, 16, u"0000FF"},
+        {kGridSolid, 12, u"1"},
+        {kGridBlock, 8, u"5"},
+        {kGridBlock, 11, u"2"},
+        {kGridBlock, 13, u"0"},
     };
     for (const Spot& s : spots)
         EXPECT_EQ(Cell(s.grid, 0, s.column), ToQ(s.text)) << JwTableSource::GridName(s.grid) << " " << s.column;
@@ -315,7 +331,9 @@ TEST_F(WindowTest, ProgramOpensFileFromCommandLine) {
 // A name with control characters is shown with them escaped; a save that
 // leaves out inserts of missing definitions says how many.
 TEST_F(WindowTest, HostileNamesAndLeftOutInserts) {
-    const QString path = WorkPath("a\x1b[31m\x07" "b.jww");
+    const QString path = WorkPath(
+        "a\x1b[31m\x07"
+        "b.jww");
     {
         // The model refuses an insert of a definition it lacks: an insert of
         // A at (5, 6) is written, and the definition number that follows its

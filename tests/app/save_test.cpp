@@ -20,8 +20,8 @@ QByteArray FileBytes(const QString& path) {
 
 struct SaveCase {
     const char* sample;
-    const char16_t* kind;   // message prefix
-    int versions[9];        // version read back for each item of the list
+    const char16_t* kind;  // message prefix
+    int versions[9];       // version read back for each item of the list
 };
 
 // Readable test output: the sample instead of the case's bytes.
@@ -65,8 +65,9 @@ TEST_P(SaveCombinations, WritesChosenVersionAndEncoding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, SaveCombinations,
-    testing::Values(SaveCase{"jww700-sjis-blocks.jww", u"図面ファイル「", {220, 223, 225, 230, 300, 351, 420, 600, 700}},
-                    SaveCase{"jws351-blocks.jws", u"図形ファイル「", {230, 230, 230, 230, 351, 351, 420, 600, 700}}),
+    testing::Values(
+        SaveCase{"jww700-sjis-blocks.jww", u"図面ファイル「", {220, 223, 225, 230, 300, 351, 420, 600, 700}},
+        SaveCase{"jws351-blocks.jws", u"図形ファイル「", {230, 230, 230, 230, 351, 351, 420, 600, 700}}),
     [](const testing::TestParamInfo<SaveCase>& info) { return info.index == 0 ? "Jww" : "Jws"; });
 
 TEST_F(WindowTest, SaveDialogPresetAndDefaultExtension) {

@@ -173,10 +173,10 @@ TEST_F(WindowTest, TableCellsAlignColourAndTooltips) {
         QAbstractItemModel* m = Grid(g);
         return m->data(m->index(r, c), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
     };
-    EXPECT_EQ(align(kGridLine, 0, 8), Qt::AlignRight);     // a coordinate
-    EXPECT_EQ(align(kGridLine, 0, 7), Qt::AlignRight);     // the hexadecimal flag
-    EXPECT_EQ(align(kGridMoji, 0, 17), Qt::AlignLeft);     // the font name
-    EXPECT_EQ(align(kGridColor, 1, 1), Qt::AlignLeft);     // "線色１"
+    EXPECT_EQ(align(kGridLine, 0, 8), Qt::AlignRight);  // a coordinate
+    EXPECT_EQ(align(kGridLine, 0, 7), Qt::AlignRight);  // the hexadecimal flag
+    EXPECT_EQ(align(kGridMoji, 0, 17), Qt::AlignLeft);  // the font name
+    EXPECT_EQ(align(kGridColor, 1, 1), Qt::AlignLeft);  // "線色１"
 
     const TJwwData& jw = *form->Session().JWW1;
     QAbstractItemModel* colors = Grid(kGridColor);

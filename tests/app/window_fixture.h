@@ -17,8 +17,8 @@
 #include <QTest>
 
 #include <deque>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "common/samples.h"
@@ -42,8 +42,8 @@ public:
     std::vector<QString> messages;
     std::deque<bool> askAnswers;  // an empty queue answers Yes
     std::vector<QString> questions;
-    std::deque<bool> optionAnswers;  // the check box under a question; an empty queue leaves it
-    std::vector<QString> options;    // the check boxes' texts, in order
+    std::deque<bool> optionAnswers;      // the check box under a question; an empty queue leaves it
+    std::vector<QString> options;        // the check boxes' texts, in order
     std::deque<JwDxfChoice> dxfAnswers;  // the DXF dialog; an empty queue keeps the choice shown
     std::vector<JwDxfChoice> dxfShown;   // the choices it was opened with
     bool dxfCancel = false;
@@ -123,9 +123,7 @@ protected:
     QString Message() const { return Find<QLabel>("LabelMess")->text(); }
     QString Memo() const { return Find<QPlainTextEdit>("Memo1")->toPlainText(); }
     QString Edit() const { return Find<QLineEdit>("Edit1")->text(); }
-    QAbstractItemModel* Grid(int g) const {
-        return Find<QTableView>(JwTableSource::GridName(g))->model();
-    }
+    QAbstractItemModel* Grid(int g) const { return Find<QTableView>(JwTableSource::GridName(g))->model(); }
     QString Cell(int g, int row, int column) const {
         QAbstractItemModel* m = Grid(g);
         return m->data(m->index(row, column)).toString();

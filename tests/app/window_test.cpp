@@ -30,8 +30,8 @@ TEST_F(WindowTest, ControlsTextsAndOrder) {
     auto* status = Find<QStatusBar>("StatusBar1");
     auto* mess = Find<QLabel>("LabelMess");
     auto* tabs = Find<QTabWidget>("TabControl1");
-    ASSERT_TRUE(panel && edit && open && save && probe && label1 && label2 && versions && encodings && status &&
-                mess && tabs);
+    ASSERT_TRUE(panel && edit && open && save && probe && label1 && label2 && versions && encodings && status && mess &&
+                tabs);
 
     EXPECT_EQ(open->text(), QStringLiteral("参照"));
     EXPECT_EQ(save->text(), QStringLiteral("保存"));
@@ -77,8 +77,8 @@ TEST_F(WindowTest, ControlsTextsAndOrder) {
     EXPECT_EQ(tabs->widget(13)->objectName(), QStringLiteral("DrawingPage"));
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("ヘッダ"));
     EXPECT_EQ(tabs->widget(0)->objectName(), QStringLiteral("Memo1"));
-    const char16_t* captions[kGridCount] = {u"レイヤＧ", u"レイヤ", u"線色", u"線種", u"文字種", u"線分",
-                                            u"円弧", u"点", u"文字", u"寸法", u"ソリッド", u"ブロック"};
+    const char16_t* captions[kGridCount] = {u"レイヤＧ", u"レイヤ", u"線色", u"線種", u"文字種",   u"線分",
+                                            u"円弧",     u"点",     u"文字", u"寸法", u"ソリッド", u"ブロック"};
     for (int g = 0; g < kGridCount; ++g) {
         SCOPED_TRACE(g);
         EXPECT_EQ(tabs->tabText(g + 1), ToQ(captions[g]));
@@ -97,7 +97,8 @@ TEST_F(WindowTest, ControlsTextsAndOrder) {
     auto* memo = Find<QPlainTextEdit>("Memo1");
     EXPECT_TRUE(memo->isReadOnly());
     const QString family = QFontInfo(memo->font()).family();
-    EXPECT_TRUE(family == QStringLiteral("ＭＳ ゴシック") || family == QStringLiteral("IPAGothic")) << family.toStdString();
+    EXPECT_TRUE(family == QStringLiteral("ＭＳ ゴシック") || family == QStringLiteral("IPAGothic"))
+        << family.toStdString();
 }
 
 // The cleared views at start: fixed numbering and names, no row in the

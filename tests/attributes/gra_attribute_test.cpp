@@ -70,15 +70,29 @@ struct PenCase {
 TEST(GraAttribute, PenTableAfterSetUp) {
     const TgraAttribute ga = WindowAttr();
     const PenCase cases[] = {
-        {1, 0xFF00C0C0u, 0.1, 0.2},   {2, 0xFF000000u, 0.15, 0.3}, {3, 0xFF00C000u, 0.2, 0.4},
-        {4, 0xFFC0C000u, 0.25, 0.5},  {5, 0xFFC000C0u, 0.3, 0.5},  {6, 0xFF0000FFu, 0.35, 0.5},
-        {7, 0xFF008080u, 0.4, 0.5},   {8, 0xFFFF0080u, 0.5, 0.5},  {9, 0xFFFF80FFu, 0.01, 0.2},
-        {101, 0xFF000000u, 0.18, 0.2}, {102, 0xFFFF0000u, 0.18, 0.2}, {108, 0xFF000000u, 0.18, 0.2},
-        {116, 0xFF808080u, 0.18, 0.2}, {117, 0xFF000000u, 0.18, 0.2}, {200, 0xFF000000u, 0.18, 0.2},
+        {1, 0xFF00C0C0u, 0.1, 0.2},
+        {2, 0xFF000000u, 0.15, 0.3},
+        {3, 0xFF00C000u, 0.2, 0.4},
+        {4, 0xFFC0C000u, 0.25, 0.5},
+        {5, 0xFFC000C0u, 0.3, 0.5},
+        {6, 0xFF0000FFu, 0.35, 0.5},
+        {7, 0xFF008080u, 0.4, 0.5},
+        {8, 0xFFFF0080u, 0.5, 0.5},
+        {9, 0xFFFF80FFu, 0.01, 0.2},
+        {101, 0xFF000000u, 0.18, 0.2},
+        {102, 0xFFFF0000u, 0.18, 0.2},
+        {108, 0xFF000000u, 0.18, 0.2},
+        {116, 0xFF808080u, 0.18, 0.2},
+        {117, 0xFF000000u, 0.18, 0.2},
+        {200, 0xFF000000u, 0.18, 0.2},
         {356, 0xFF000000u, 0.18, 0.2},
         // Pens without an entry: background colour, width 0, radius 0.1.
-        {0, 0xFFFFFFFFu, 0.0, 0.1},   {10, 0xFFFFFFFFu, 0.0, 0.1}, {100, 0xFFFFFFFFu, 0.0, 0.1},
-        {357, 0xFFFFFFFFu, 0.0, 0.1}, {400, 0xFFFFFFFFu, 0.0, 0.1}, {-1, 0xFFFFFFFFu, 0.0, 0.1},
+        {0, 0xFFFFFFFFu, 0.0, 0.1},
+        {10, 0xFFFFFFFFu, 0.0, 0.1},
+        {100, 0xFFFFFFFFu, 0.0, 0.1},
+        {357, 0xFFFFFFFFu, 0.0, 0.1},
+        {400, 0xFFFFFFFFu, 0.0, 0.1},
+        {-1, 0xFFFFFFFFu, 0.0, 0.1},
     };
     for (const PenCase& c : cases) {
         SCOPED_TRACE(c.pen);
@@ -248,7 +262,7 @@ TEST(GraAttribute, LineTypeMapping) {
         int32_t jn;
         int32_t entry;
     };
-    const Case cases[] = {{1, 0}, {9, 8}, {11, 9}, {19, 17}, {31, 18}, {62, 49},
+    const Case cases[] = {{1, 0},  {9, 8},   {11, 9},  {19, 17}, {31, 18}, {62, 49},
                           {0, -1}, {10, -1}, {20, -1}, {30, -1}, {63, -1}, {100, -1}};
     for (const Case& c : cases) EXPECT_EQ(TgraAttribute::LtypeEntry(c.jn), c.entry) << c.jn;
 }
@@ -337,8 +351,7 @@ TEST_F(SetGAttLayerTest, States) {
         int32_t groupState, layerState, expected;
     };
     const Case cases[] = {
-        {0, 2, 3}, {0, 0, 3}, {0, 1, 3}, {2, 0, 3}, {1, 0, 3},
-        {1, 2, 2}, {2, 1, 2}, {1, 1, 2}, {2, 2, 1}, {3, 3, 1},
+        {0, 2, 3}, {0, 0, 3}, {0, 1, 3}, {2, 0, 3}, {1, 0, 3}, {1, 2, 2}, {2, 1, 2}, {1, 1, 2}, {2, 2, 1}, {3, 3, 1},
     };
     for (const Case& c : cases) {
         jw_.EntLgrp[4].anGLay = c.groupState;

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -83,9 +83,7 @@ std::string ReadAll(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteAll(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+void WriteAll(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // A fresh folder for one test, removed afterwards.
 class CliTest : public ::testing::Test {
@@ -199,8 +197,8 @@ TEST_F(CliTest, FailedReadsAndUnsupportedFiles) {
 }
 
 TEST(CliUsage, HelpAndUsageErrors) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--help"}, {"info", "--help"}, {"convert", "--help"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"}, {"info", "--help"}, {"convert", "--help"}}) {
         const CliResult r = RunCli(args);
         EXPECT_EQ(r.status, 0) << args[0];
         EXPECT_NE(r.out.find("Usage: zumenscope-cli"), std::string::npos);
@@ -395,8 +393,8 @@ TEST_F(CliTest, LegacyJwkFigure) {
 
     CliResult r = RunCli({"info", Path("fig.jwk")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("ファイル名：" + Path("fig.jwk") + "\n" + std::string(40, '-') + "\nファイル形式　　：JWK", 0),
-              0u)
+    EXPECT_EQ(
+        r.out.rfind("ファイル名：" + Path("fig.jwk") + "\n" + std::string(40, '-') + "\nファイル形式　　：JWK", 0), 0u)
         << r.out;
     EXPECT_NE(r.out.find("コメント１　　　：扉\n"), std::string::npos);
 
@@ -499,127 +497,301 @@ TEST_P(CliArgs, StatusOutputsAndMessages) {
 const ArgsCase kArgsCases[] = {
     // dxf: beside the input by default; folders; letter case of the options.
     {"DxfBesideInput", {"dxf", "@/top/jww600-points-texts.jww"}, 0, {"top/jww600-points-texts.dxf"}, {}, ""},
-    {"DxfFolder", {"dxf", "@/top"}, 0,
+    {"DxfFolder",
+     {"dxf", "@/top"},
+     0,
      {"top/jww600-points-texts.dxf", "top/jww700-utf16-2blocks.dxf", "top/jws351-blocks.dxf"},
-     {"top/sub/part.dxf", "top/notes.dxf"}, ""},
+     {"top/sub/part.dxf", "top/notes.dxf"},
+     ""},
     {"DxfFolderRecursive", {"dxf", "@/top", "--recursive"}, 0, {"top/jws351-blocks.dxf", "top/sub/part.dxf"}, {}, ""},
-    {"DxfFolderOutdirKeepsSubfolders", {"dxf", "@/top", "-r", "--outdir", "@/out"}, 0,
-     {"out/jww600-points-texts.dxf", "out/sub/part.dxf"}, {"top/jws351-blocks.dxf"}, ""},
+    {"DxfFolderOutdirKeepsSubfolders",
+     {"dxf", "@/top", "-r", "--outdir", "@/out"},
+     0,
+     {"out/jww600-points-texts.dxf", "out/sub/part.dxf"},
+     {"top/jws351-blocks.dxf"},
+     ""},
     {"DxfEmptyFolder", {"dxf", "@/empty"}, 1, {}, {}, "no drawings (.jww, .jws) in the folder"},
     {"DxfReleaseAnyCase", {"dxf", "@/top/jws351-blocks.jws", "--release", "R12"}, 0, {"top/jws351-blocks.dxf"}, {}, ""},
-    {"DxfUnknownRelease", {"dxf", "@/top/jws351-blocks.jws", "--release", "r13"}, 2, {}, {"top/jws351-blocks.dxf"},
+    {"DxfUnknownRelease",
+     {"dxf", "@/top/jws351-blocks.jws", "--release", "r13"},
+     2,
+     {},
+     {"top/jws351-blocks.dxf"},
      "--release: r13 is not a DXF release: give r12 (AC1009), 2000 (R2000, AC1015) or 2007 (R2007, AC1021)\n"},
-    {"DxfReleaseOfAnotherVersion", {"dxf", "@/top/jws351-blocks.jws", "--release", "AC1018"}, 2, {},
-     {"top/jws351-blocks.dxf"}, "--release: AC1018 is not a DXF release"},
+    {"DxfReleaseOfAnotherVersion",
+     {"dxf", "@/top/jws351-blocks.jws", "--release", "AC1018"},
+     2,
+     {},
+     {"top/jws351-blocks.dxf"},
+     "--release: AC1018 is not a DXF release"},
     // Number options name their range in a few words.
-    {"JobsBelowRange", {"info", "-j", "-1", "@/top/jws351-blocks.jws"}, 2, {}, {},
+    {"JobsBelowRange",
+     {"info", "-j", "-1", "@/top/jws351-blocks.jws"},
+     2,
+     {},
+     {},
      "--jobs: -1 is out of range: give 0 (every core) to 1024\n"},
-    {"JobsAboveRange", {"dxf", "@/top/jws351-blocks.jws", "--jobs", "1025"}, 2, {}, {"top/jws351-blocks.dxf"},
+    {"JobsAboveRange",
+     {"dxf", "@/top/jws351-blocks.jws", "--jobs", "1025"},
+     2,
+     {},
+     {"top/jws351-blocks.dxf"},
      "--jobs: 1025 is out of range: give 0 (every core) to 1024\n"},
-    {"DpiOutOfRange", {"render", "@/top/jws351-blocks.jws", "-o", "@/a.png", "--dpi", "0"}, 2, {}, {"a.png"},
+    {"DpiOutOfRange",
+     {"render", "@/top/jws351-blocks.jws", "-o", "@/a.png", "--dpi", "0"},
+     2,
+     {},
+     {"a.png"},
      "--dpi: 0 is out of range: give 1 to 2400\n"},
-    {"WidthNotANumber", {"render", "@/top/jws351-blocks.jws", "-o", "@/a.png", "--width", "wide"}, 2, {}, {"a.png"},
+    {"WidthNotANumber",
+     {"render", "@/top/jws351-blocks.jws", "-o", "@/a.png", "--width", "wide"},
+     2,
+     {},
+     {"a.png"},
      "--width: wide is not a number: give 1 to 30000\n"},
-    {"ScaleGroupOutOfRange", {"dxf", "@/top/jws351-blocks.jws", "--scale-group", "16"}, 2, {}, {},
+    {"ScaleGroupOutOfRange",
+     {"dxf", "@/top/jws351-blocks.jws", "--scale-group", "16"},
+     2,
+     {},
+     {},
      "--scale-group: 16 is out of range: give 0 to 15\n"},
-    {"PointRadiusZero", {"dxf", "@/top/jws351-blocks.jws", "--points", "1", "--point-radius", "0"}, 2, {}, {},
+    {"PointRadiusZero",
+     {"dxf", "@/top/jws351-blocks.jws", "--points", "1", "--point-radius", "0"},
+     2,
+     {},
+     {},
      "--point-radius: 0 is out of range: give more than 0, up to 1000\n"},
     {"DxfPaperName", {"dxf", "@/top/jws351-blocks.jws", "--paper", "a3"}, 0, {"top/jws351-blocks.dxf"}, {}, ""},
     {"DxfPaperNameUpper", {"dxf", "@/top/jws351-blocks.jws", "--paper", "A0"}, 0, {"top/jws351-blocks.dxf"}, {}, ""},
     {"DxfPaperCode", {"dxf", "@/top/jws351-blocks.jws", "--paper", "14"}, 0, {"top/jws351-blocks.dxf"}, {}, ""},
-    {"DxfPaperSizeUpperX", {"dxf", "@/top/jws351-blocks.jws", "--paper", "420X297"}, 0, {"top/jws351-blocks.dxf"}, {},
+    {"DxfPaperSizeUpperX",
+     {"dxf", "@/top/jws351-blocks.jws", "--paper", "420X297"},
+     0,
+     {"top/jws351-blocks.dxf"},
+     {},
      ""},
-    {"DxfPaperUnknownName", {"dxf", "@/top/jws351-blocks.jws", "--paper", "A5"}, 2, {}, {"top/jws351-blocks.dxf"},
+    {"DxfPaperUnknownName",
+     {"dxf", "@/top/jws351-blocks.jws", "--paper", "A5"},
+     2,
+     {},
+     {"top/jws351-blocks.dxf"},
      "--paper"},
-    {"DxfPaperUnknownCode", {"dxf", "@/top/jws351-blocks.jws", "--paper", "5"}, 2, {}, {"top/jws351-blocks.dxf"},
+    {"DxfPaperUnknownCode",
+     {"dxf", "@/top/jws351-blocks.jws", "--paper", "5"},
+     2,
+     {},
+     {"top/jws351-blocks.dxf"},
      "--paper"},
-    {"DxfOutputMustBeDxf", {"dxf", "@/top/jws351-blocks.jws", "-o", "@/x.txt"}, 2, {}, {"x.txt"},
+    {"DxfOutputMustBeDxf",
+     {"dxf", "@/top/jws351-blocks.jws", "-o", "@/x.txt"},
+     2,
+     {},
+     {"x.txt"},
      "-o must name a .dxf file"},
     {"DxfOutputUpperCase", {"dxf", "@/top/jws351-blocks.jws", "-o", "@/x.DXF"}, 0, {"x.DXF"}, {}, ""},
     {"DxfOutputOneInputOnly", {"dxf", "@/top", "-o", "@/x.dxf"}, 2, {}, {"x.dxf"}, "-o takes one input"},
-    {"DxfWriteFailureReason", {"dxf", "@/top/jws351-blocks.jws", "-o", "@/missing/x.dxf"}, 1, {}, {},
+    {"DxfWriteFailureReason",
+     {"dxf", "@/top/jws351-blocks.jws", "-o", "@/missing/x.dxf"},
+     1,
+     {},
+     {},
      "write failed: cannot create " + std::string("@") + "/missing/x.dxf"},
     {"DxfLayoutsJoinedAndDimensions",
-     {"dxf", "@/top/jww600-points-texts.jww", "-o", "@/x.dxf", "--space", "2", "--join-lines", "--dimensions"}, 0,
-     {"x.dxf"}, {}, ""},
-    {"DxfSpaceOutOfRange", {"dxf", "@/top/jww600-points-texts.jww", "-o", "@/x.dxf", "--space", "3"}, 2, {}, {"x.dxf"},
+     {"dxf", "@/top/jww600-points-texts.jww", "-o", "@/x.dxf", "--space", "2", "--join-lines", "--dimensions"},
+     0,
+     {"x.dxf"},
+     {},
+     ""},
+    {"DxfSpaceOutOfRange",
+     {"dxf", "@/top/jww600-points-texts.jww", "-o", "@/x.dxf", "--space", "3"},
+     2,
+     {},
+     {"x.dxf"},
      "--space"},
     // convert: a DXF is the other command's; several inputs with --outdir.
-    {"ConvertDxfOutput", {"convert", "@/top/jww600-points-texts.jww", "@/x.dxf"}, 1, {}, {"x.dxf"},
+    {"ConvertDxfOutput",
+     {"convert", "@/top/jww600-points-texts.jww", "@/x.dxf"},
+     1,
+     {},
+     {"x.dxf"},
      "a DXF is written by the dxf command"},
     {"ConvertOneArgument", {"convert", "@/top/jww600-points-texts.jww"}, 2, {}, {}, "give IN OUT"},
-    {"ConvertThreeArguments", {"convert", "@/top/jww600-points-texts.jww", "@/a.jww", "@/b.jww"}, 2, {},
-     {"a.jww", "b.jww"}, "give IN OUT"},
-    {"ConvertOutdir", {"convert", "@/top/jww600-points-texts.jww", "@/top/jws351-blocks.jws", "--outdir", "@/out"}, 0,
-     {"out/jww600-points-texts.jww", "out/jws351-blocks.jws"}, {}, ""},
+    {"ConvertThreeArguments",
+     {"convert", "@/top/jww600-points-texts.jww", "@/a.jww", "@/b.jww"},
+     2,
+     {},
+     {"a.jww", "b.jww"},
+     "give IN OUT"},
+    {"ConvertOutdir",
+     {"convert", "@/top/jww600-points-texts.jww", "@/top/jws351-blocks.jws", "--outdir", "@/out"},
+     0,
+     {"out/jww600-points-texts.jww", "out/jws351-blocks.jws"},
+     {},
+     ""},
     {"ConvertPurgeUnusedBlocks",
-     {"convert", "@/top/jws351-blocks.jws", "--outdir", "@/out", "--purge-unused-blocks"}, 0,
-     {"out/jws351-blocks.jws"}, {}, "warning: 21 block definition(s) no insert uses: left out"},
-    {"ConvertOutdirIsInputFolder", {"convert", "@/top/jww600-points-texts.jww", "--outdir", "@/top"}, 1, {}, {},
+     {"convert", "@/top/jws351-blocks.jws", "--outdir", "@/out", "--purge-unused-blocks"},
+     0,
+     {"out/jws351-blocks.jws"},
+     {},
+     "warning: 21 block definition(s) no insert uses: left out"},
+    {"ConvertOutdirIsInputFolder",
+     {"convert", "@/top/jww600-points-texts.jww", "--outdir", "@/top"},
+     1,
+     {},
+     {},
      "the output would replace the input"},
     // render: -o or --outdir, the format from the extension or --format.
     {"RenderPng", {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.png"}, 0, {"a.png"}, {}, ""},
-    {"RenderOutdirFormats", {"render", "@/top/jww600-points-texts.jww", "@/top/jws351-blocks.jws", "--outdir",
-                             "@/out", "--format", "SVG"}, 0,
-     {"out/jww600-points-texts.svg", "out/jws351-blocks.svg"}, {"out/jww600-points-texts.png"}, ""},
-    {"RenderPdfByExtension", {"render", "@/top/jww700-utf16-2blocks.jww", "-o", "@/a.PDF", "--background", "black"},
-     0, {"a.PDF"}, {}, ""},
+    {"RenderOutdirFormats",
+     {"render", "@/top/jww600-points-texts.jww", "@/top/jws351-blocks.jws", "--outdir", "@/out", "--format", "SVG"},
+     0,
+     {"out/jww600-points-texts.svg", "out/jws351-blocks.svg"},
+     {"out/jww600-points-texts.png"},
+     ""},
+    {"RenderPdfByExtension",
+     {"render", "@/top/jww700-utf16-2blocks.jww", "-o", "@/a.PDF", "--background", "black"},
+     0,
+     {"a.PDF"},
+     {},
+     ""},
     {"RenderBesideInput", {"render", "@/top/jww600-points-texts.jww"}, 0, {"top/jww600-points-texts.png"}, {}, ""},
-    {"RenderNotBothOutputs", {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.png", "--outdir", "@/out"}, 2,
-     {}, {"a.png", "out"}, "give either -o OUT"},
-    {"RenderOutputOneInputOnly", {"render", "@/top/jww600-points-texts.jww", "@/top/jws351-blocks.jws", "-o",
-                                  "@/a.png"}, 2, {}, {"a.png"}, "-o takes one input"},
-    {"RenderUnknownExtension", {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.bmp"}, 2, {}, {"a.bmp"},
+    {"RenderNotBothOutputs",
+     {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.png", "--outdir", "@/out"},
+     2,
+     {},
+     {"a.png", "out"},
+     "give either -o OUT"},
+    {"RenderOutputOneInputOnly",
+     {"render", "@/top/jww600-points-texts.jww", "@/top/jws351-blocks.jws", "-o", "@/a.png"},
+     2,
+     {},
+     {"a.png"},
+     "-o takes one input"},
+    {"RenderUnknownExtension",
+     {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.bmp"},
+     2,
+     {},
+     {"a.bmp"},
      "-o must name a .png, .svg or .pdf file"},
-    {"RenderExtensionAgainstFormat", {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.png", "--format", "pdf"},
-     2, {}, {"a.png"}, "the extension does not match --format pdf"},
-    {"RenderDpiOrWidth", {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.png", "--dpi", "96", "--width", "800"},
-     2, {}, {"a.png"}, "give either --dpi or --width"},
-    {"RenderOutputIsAFolder", {"render", "@/top/jww600-points-texts.jww", "-o", "@/empty/../empty"}, 2, {}, {},
+    {"RenderExtensionAgainstFormat",
+     {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.png", "--format", "pdf"},
+     2,
+     {},
+     {"a.png"},
+     "the extension does not match --format pdf"},
+    {"RenderDpiOrWidth",
+     {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.png", "--dpi", "96", "--width", "800"},
+     2,
+     {},
+     {"a.png"},
+     "give either --dpi or --width"},
+    {"RenderOutputIsAFolder",
+     {"render", "@/top/jww600-points-texts.jww", "-o", "@/empty/../empty"},
+     2,
+     {},
+     {},
      "-o must name"},
-    {"RenderUnsupportedInput", {"render", "@/top/notes.txt", "--outdir", "@/out"}, 1, {}, {"out/notes.png"},
+    {"RenderUnsupportedInput",
+     {"render", "@/top/notes.txt", "--outdir", "@/out"},
+     1,
+     {},
+     {"out/notes.png"},
      "unsupported file type"},
-    {"RenderMissingInput", {"render", "@/top/none.jww", "--outdir", "@/out"}, 1, {}, {"out/none.png"},
-     "no such file"},
+    {"RenderMissingInput", {"render", "@/top/none.jww", "--outdir", "@/out"}, 1, {}, {"out/none.png"}, "no such file"},
     // Output folders that cannot be made, and two inputs with one output.
-    {"DxfOutdirCannotBeMade", {"dxf", "@/top/jws351-blocks.jws", "--outdir", "@/top/notes.txt/out"}, 1, {}, {},
+    {"DxfOutdirCannotBeMade",
+     {"dxf", "@/top/jws351-blocks.jws", "--outdir", "@/top/notes.txt/out"},
+     1,
+     {},
+     {},
      "cannot create the output folder"},
-    {"ConvertOutdirCannotBeMade", {"convert", "@/top/jws351-blocks.jws", "--outdir", "@/top/notes.txt/out"}, 1, {},
-     {}, "cannot create the output folder"},
-    {"RenderOutdirCannotBeMade", {"render", "@/top/jws351-blocks.jws", "--outdir", "@/top/notes.txt/out"}, 1, {}, {},
+    {"ConvertOutdirCannotBeMade",
+     {"convert", "@/top/jws351-blocks.jws", "--outdir", "@/top/notes.txt/out"},
+     1,
+     {},
+     {},
      "cannot create the output folder"},
-    {"RenderSameOutputTwice", {"render", "@/top/jws351-blocks.jws", "@/top/jws351-blocks.jws", "--outdir", "@/out"},
-     1, {"out/jws351-blocks.png"}, {}, "was already written by an earlier input; skipped"},
+    {"RenderOutdirCannotBeMade",
+     {"render", "@/top/jws351-blocks.jws", "--outdir", "@/top/notes.txt/out"},
+     1,
+     {},
+     {},
+     "cannot create the output folder"},
+    {"RenderSameOutputTwice",
+     {"render", "@/top/jws351-blocks.jws", "@/top/jws351-blocks.jws", "--outdir", "@/out"},
+     1,
+     {"out/jws351-blocks.png"},
+     {},
+     "was already written by an earlier input; skipped"},
     // Folders for every batch command: their drawings and figures, -r their
     // subfolders, --outdir keeping them; -o with several inputs; one output
     // claimed twice.
-    {"RenderFolderBesideInputs", {"render", "@/top", "--format", "svg"}, 0,
-     {"top/jww600-points-texts.svg", "top/jws351-blocks.svg"}, {"top/notes.svg", "top/sub/part.svg"}, ""},
-    {"RenderFolderRecursiveOutdir", {"render", "@/top", "-r", "--outdir", "@/out", "--dpi", "20"}, 0,
-     {"out/jww700-utf16-2blocks.png", "out/sub/part.png"}, {"top/jws351-blocks.png"}, ""},
+    {"RenderFolderBesideInputs",
+     {"render", "@/top", "--format", "svg"},
+     0,
+     {"top/jww600-points-texts.svg", "top/jws351-blocks.svg"},
+     {"top/notes.svg", "top/sub/part.svg"},
+     ""},
+    {"RenderFolderRecursiveOutdir",
+     {"render", "@/top", "-r", "--outdir", "@/out", "--dpi", "20"},
+     0,
+     {"out/jww700-utf16-2blocks.png", "out/sub/part.png"},
+     {"top/jws351-blocks.png"},
+     ""},
     {"RenderFolderToOneOutput", {"render", "@/top", "-o", "@/a.png"}, 2, {}, {"a.png"}, "-o takes one input"},
     {"RenderEmptyFolder", {"render", "@/empty"}, 1, {}, {}, "no drawings (.jww, .jws) in the folder"},
-    {"RenderPageUnknown", {"render", "@/top/jws351-blocks.jws", "--page", "sheet"}, 2, {}, {"top/jws351-blocks.png"},
+    {"RenderPageUnknown",
+     {"render", "@/top/jws351-blocks.jws", "--page", "sheet"},
+     2,
+     {},
+     {"top/jws351-blocks.png"},
      "--page"},
-    {"ConvertFolderOutdir", {"convert", "@/top", "-r", "--outdir", "@/out"}, 0,
-     {"out/jww600-points-texts.jww", "out/jws351-blocks.jws", "out/sub/part.JWS"}, {"out/notes.txt"}, ""},
+    {"ConvertFolderOutdir",
+     {"convert", "@/top", "-r", "--outdir", "@/out"},
+     0,
+     {"out/jww600-points-texts.jww", "out/jws351-blocks.jws", "out/sub/part.JWS"},
+     {"out/notes.txt"},
+     ""},
     {"ConvertFolderWithoutOutdir", {"convert", "@/top", "@/x.jww"}, 2, {}, {"x.jww"}, "give IN OUT"},
-    {"ConvertFolderOntoItself", {"convert", "@/top", "--outdir", "@/top"}, 1, {},
-     {}, "the output would replace the input"},
-    {"DxfFolderAndItsFileClaimOneOutput", {"dxf", "@/top", "@/top/jws351-blocks.jws", "--outdir", "@/out"}, 1,
-     {"out/jws351-blocks.dxf"}, {}, "out/jws351-blocks.dxf was already written by an earlier input; skipped"},
+    {"ConvertFolderOntoItself",
+     {"convert", "@/top", "--outdir", "@/top"},
+     1,
+     {},
+     {},
+     "the output would replace the input"},
+    {"DxfFolderAndItsFileClaimOneOutput",
+     {"dxf", "@/top", "@/top/jws351-blocks.jws", "--outdir", "@/out"},
+     1,
+     {"out/jws351-blocks.dxf"},
+     {},
+     "out/jws351-blocks.dxf was already written by an earlier input; skipped"},
     {"InfoFolder", {"info", "@/top", "-r"}, 0, {}, {}, ""},
     {"InfoEmptyFolder", {"info", "@/empty"}, 1, {}, {}, "no drawings (.jww, .jws) in the folder"},
     // render: the look of the screen or of the printed sheet; linked pictures.
-    {"RenderLookScreen", {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.png", "--look", "SCREEN"}, 0, {"a.png"},
-     {}, ""},
-    {"RenderLookUnknown", {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.png", "--look", "paper"}, 2, {},
-     {"a.png"}, "--look"},
+    {"RenderLookScreen",
+     {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.png", "--look", "SCREEN"},
+     0,
+     {"a.png"},
+     {},
+     ""},
+    {"RenderLookUnknown",
+     {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.png", "--look", "paper"},
+     2,
+     {},
+     {"a.png"},
+     "--look"},
     {"RenderBlackBackgroundIsTheScreens",
-     {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.png", "--background", "black", "--look", "print"}, 2, {},
-     {"a.png"}, "--background black is the screen's: give it with --look screen"},
-    {"RenderNoLinkedImages", {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.svg", "--no-linked-images"}, 0,
-     {"a.svg"}, {}, ""},
+     {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.png", "--background", "black", "--look", "print"},
+     2,
+     {},
+     {"a.png"},
+     "--background black is the screen's: give it with --look screen"},
+    {"RenderNoLinkedImages",
+     {"render", "@/top/jww600-points-texts.jww", "-o", "@/a.svg", "--no-linked-images"},
+     0,
+     {"a.svg"},
+     {},
+     ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliArgs, ::testing::ValuesIn(kArgsCases),
@@ -660,7 +832,8 @@ TEST_F(CliBatch, InfoTakesFolders) {
         const CliResult r = Run(args);
         EXPECT_EQ(r.status, 0) << r.err;
         std::vector<std::string> files;
-        for (const json& j : JsonLines(r.out)) files.push_back(fs::path(j["file"].get<std::string>()).lexically_relative(dir_ / "top").string());
+        for (const json& j : JsonLines(r.out))
+            files.push_back(fs::path(j["file"].get<std::string>()).lexically_relative(dir_ / "top").string());
         std::vector<std::string> want = {"jws351-blocks.jws", "jww600-points-texts.jww", "jww700-utf16-2blocks.jww"};
         if (recursive) want.push_back("sub/part.JWS");
         EXPECT_EQ(files, want);
@@ -799,7 +972,8 @@ TEST_F(CliBatch, ParallelOutputIsSerialOutput) {
         EXPECT_EQ(pc.status, conv.status);
         for (const std::string& f : files) {
             const fs::path stem = fs::path(f).stem();
-            EXPECT_EQ(ReadAll(dir_ / d / stem.string().append(".dxf")), ReadAll(dir_ / "dxf1" / stem.string().append(".dxf")))
+            EXPECT_EQ(ReadAll(dir_ / d / stem.string().append(".dxf")),
+                      ReadAll(dir_ / "dxf1" / stem.string().append(".dxf")))
                 << f;
             const fs::path name = fs::path(f).filename();
             EXPECT_EQ(ReadAll(dir_ / c / name), ReadAll(dir_ / "conv1" / name)) << f;
@@ -842,8 +1016,8 @@ TEST_F(CliTest, ConvertRefusesItsOwnInputUnderAnyName) {
     fs::create_symlink("in.jww", Path("link.jww"));
     fs::create_hard_link(Path("in.jww"), Path("hard.jww"));
     fs::create_directory(Path("sub"));
-    for (const std::string& out : {Path("link.jww"), Path("hard.jww"), Path("sub") + "/../in.jww",
-                                   (dir_ / "." / "in.jww").string()}) {
+    for (const std::string& out :
+         {Path("link.jww"), Path("hard.jww"), Path("sub") + "/../in.jww", (dir_ / "." / "in.jww").string()}) {
         SCOPED_TRACE(out);
         const CliResult r = RunCli({"convert", Path("in.jww"), out, "--version", "6.00"});
         EXPECT_EQ(r.status, 1);
@@ -866,7 +1040,7 @@ TEST_F(CliTest, TemporaryFolderOnlyForImages) {
     r = RunCli({"convert", Path("image.jww"), Path("image-out.jww")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(Path("image.jww") + ": bound image pic.png could not be extracted: cannot create a "
-                                              "temporary folder in /proc"),
+                                             "temporary folder in /proc"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("nothing written"), std::string::npos) << r.err;
@@ -923,7 +1097,9 @@ TEST_F(CliTest, FullTemporaryFolderFailsByName) {
 
 // File names with control characters reach stderr escaped.
 TEST_F(CliTest, ControlCharactersInNamesAreEscaped) {
-    const std::string name = Path("a\x1b[2J\x07" "b.jww");
+    const std::string name = Path(
+        "a\x1b[2J\x07"
+        "b.jww");
     CliResult r = RunCli({"info", name});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("a\\x1B[2J\\x07b.jww: no such file"), std::string::npos) << r.err;
@@ -945,7 +1121,8 @@ TEST_F(CliTest, InfoSaysWhereReadingStopped) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["error"], "File I/O Error");
     const std::string detail = lines[0]["detail"].get<std::string>();
-    EXPECT_TRUE(std::regex_match(detail, std::regex("entity 1 \\(CDataSen\\) at byte 0x[0-9A-F]+: the file ends inside the record")))
+    EXPECT_TRUE(std::regex_match(
+        detail, std::regex("entity 1 \\(CDataSen\\) at byte 0x[0-9A-F]+: the file ends inside the record")))
         << detail;
     EXPECT_TRUE(lines[1]["detail"].is_null());
     EXPECT_NE(r.err.find(Path("cut.jww") + ": read failed: File I/O Error: " + detail + "\n"), std::string::npos)
@@ -1085,8 +1262,9 @@ TEST_F(CliTest, BlockInsertsThatReferToNothingOrCloseCycles) {
 
     CliResult r = RunCli({"convert", Path("blocks.jww"), Path("out.jww")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find(Path("out.jww") + ": warning: 1 block insert(s) of a definition the drawing lacks: left out\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find(Path("out.jww") + ": warning: 1 block insert(s) of a definition the drawing lacks: left out\n"),
+        std::string::npos)
         << r.err;
     jw::TJwwData back;
     ASSERT_TRUE(back.FileIn(jw::FromUtf8(Path("out.jww")))) << back.LastError;
@@ -1106,15 +1284,16 @@ TEST_F(CliTest, BlockInsertsThatReferToNothingOrCloseCycles) {
 // case; the DXF says which it is.
 TEST_F(CliBatch, DxfReleaseSpellings) {
     const std::pair<const char*, const char*> cases[] = {
-        {"r12", "AC1009"},  {"R12", "AC1009"},   {"ac1009", "AC1009"}, {"2000", "AC1015"}, {"R2000", "AC1015"},
-        {"AC1015", "AC1015"}, {"2007", "AC1021"}, {"r2007", "AC1021"}, {"AC1021", "AC1021"},
+        {"r12", "AC1009"},    {"R12", "AC1009"},  {"ac1009", "AC1009"}, {"2000", "AC1015"},   {"R2000", "AC1015"},
+        {"AC1015", "AC1015"}, {"2007", "AC1021"}, {"r2007", "AC1021"},  {"AC1021", "AC1021"},
     };
     for (const auto& [spelling, acadver] : cases) {
         SCOPED_TRACE(spelling);
         const CliResult r = Run({"dxf", "@/top/jws351-blocks.jws", "-o", "@/x.dxf", "--release", spelling});
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string dxf = ReadAll(dir_ / "x.dxf");
-        EXPECT_NE(dxf.find("$ACADVER\r\n  1\r\n" + std::string(acadver) + "\r\n"), std::string::npos) << dxf.substr(0, 200);
+        EXPECT_NE(dxf.find("$ACADVER\r\n  1\r\n" + std::string(acadver) + "\r\n"), std::string::npos)
+            << dxf.substr(0, 200);
     }
     EXPECT_NE(RunCli({"dxf", "--help"}).out.find("R2000, R2007 or AC1009, AC1015, AC1021"), std::string::npos);
 }
@@ -1123,11 +1302,8 @@ TEST_F(CliBatch, DxfReleaseSpellings) {
 // command: the message names it and says what it is not.
 TEST_F(CliTest, FilesWithoutTheirKindsSignature) {
     const std::pair<const char*, const char*> cases[] = {
-        {"zip.jww", "not a JWW drawing"},
-        {"zip.jws", "not a JWS figure"},
-        {"zip.jwc", "not a JWC drawing"},
-        {"zip.jwk", "not a JWK figure"},
-        {"empty.jww", "not a JWW drawing"},
+        {"zip.jww", "not a JWW drawing"}, {"zip.jws", "not a JWS figure"},    {"zip.jwc", "not a JWC drawing"},
+        {"zip.jwk", "not a JWK figure"},  {"empty.jww", "not a JWW drawing"},
     };
     for (const auto& [name, message] : cases) {
         SCOPED_TRACE(name);
@@ -1180,10 +1356,23 @@ TEST_F(CliTest, WriteFailuresNameTheOutputAndTheReason) {
 }
 
 // The keys info --json printed before, in their order, then the layout keys.
-const std::vector<std::string> kDrawingJsonKeys = {
-    "file",  "ok",          "error",    "detail",       "format", "version", "encoding", "memo",
-    "n1",    "counts",      "block_definitions", "bound_images", "text_sha1", "layer_groups", "paper",
-    "extents", "size"};
+const std::vector<std::string> kDrawingJsonKeys = {"file",
+                                                   "ok",
+                                                   "error",
+                                                   "detail",
+                                                   "format",
+                                                   "version",
+                                                   "encoding",
+                                                   "memo",
+                                                   "n1",
+                                                   "counts",
+                                                   "block_definitions",
+                                                   "bound_images",
+                                                   "text_sha1",
+                                                   "layer_groups",
+                                                   "paper",
+                                                   "extents",
+                                                   "size"};
 
 // The keys of one JSON line, in the order written.
 std::vector<std::string> Keys(const std::string& line) {

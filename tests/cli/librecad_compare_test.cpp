@@ -161,8 +161,8 @@ std::string ForLibreCad(const std::string& dxf) {
         if (code(c) == 70 && flags != 0) flags = i;
         if (code(c) == 290 && flags != 0) v = std::string("1") + eol(v);
         if (code(c) == 62 && flags != 0 && std::strtol(v.c_str(), nullptr, 10) < 0 && code(tags[flags].first) == 70)
-            tags[flags].second = std::to_string(std::strtol(tags[flags].second.c_str(), nullptr, 10) | 1) +
-                                 eol(tags[flags].second);
+            tags[flags].second =
+                std::to_string(std::strtol(tags[flags].second.c_str(), nullptr, 10) | 1) + eol(tags[flags].second);
     }
     std::string out;
     out.reserve(dxf.size());
@@ -254,8 +254,8 @@ TEST(RenderAgainstLibreCad, LineWorkOfEverySampleAgrees) {
                         out),
                   0)
             << out;
-        const QImage theirs =
-            QImage(QString::fromStdString((dir / (stem + "-librecad.png")).string())).convertToFormat(QImage::Format_RGB32);
+        const QImage theirs = QImage(QString::fromStdString((dir / (stem + "-librecad.png")).string()))
+                                  .convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(theirs.isNull());
         EXPECT_LE(std::abs(ours.width() - theirs.width()), 1);
         EXPECT_LE(std::abs(ours.height() - theirs.height()), 1);
@@ -275,12 +275,14 @@ TEST(RenderAgainstLibreCad, LineWorkOfEverySampleAgrees) {
         // Nor the page's edge, where LibreCAD's page clips a line on it.
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (x < kNear || y < kNear || x >= w - kNear || y >= h - kNear) a[size_t(y) * w + x] = b[size_t(y) * w + x] = 0;
+                if (x < kNear || y < kNear || x >= w - kNear || y >= h - kNear)
+                    a[size_t(y) * w + x] = b[size_t(y) * w + x] = 0;
         const double oursNearTheirs = Within(a, Dilate(b, w, h, kNear));
         const double theirsNearOurs = Within(b, Dilate(a, w, h, kNear));
-        std::printf("[ librecad ] %s: %.1f%% of ours near LibreCAD's, %.1f%% of LibreCAD's near ours (%zu and %zu px)\n",
-                    stem.c_str(), 100 * oursNearTheirs, 100 * theirsNearOurs,
-                    size_t(std::count(a.begin(), a.end(), 1)), size_t(std::count(b.begin(), b.end(), 1)));
+        std::printf(
+            "[ librecad ] %s: %.1f%% of ours near LibreCAD's, %.1f%% of LibreCAD's near ours (%zu and %zu px)\n",
+            stem.c_str(), 100 * oursNearTheirs, 100 * theirsNearOurs, size_t(std::count(a.begin(), a.end(), 1)),
+            size_t(std::count(b.begin(), b.end(), 1)));
         EXPECT_GE(oursNearTheirs, 0.98);
         EXPECT_GE(theirsNearOurs, 0.98);
         ++compared;

@@ -21,14 +21,24 @@ inline TEntJwwLine MakeLine(double x1, double y1, double x2, double y2, const TE
 // A point without code (scale 1), or with code, rotation and scale.
 inline TEntJwwTen MakePoint(double x, double y, const TEntJwwAttr& a, uint32_t kariten = 0, uint32_t code = 0,
                             double rot = 0, double scale = 1) {
-    return TEntJwwTen{.att = a, .start_x = x, .start_y = y, .bKariten = kariten, .nCode = code,
-                      .radKaitenKaku = rot, .dBairitsu = scale};
+    return TEntJwwTen{.att = a,
+                      .start_x = x,
+                      .start_y = y,
+                      .bKariten = kariten,
+                      .nCode = code,
+                      .radKaitenKaku = rot,
+                      .dBairitsu = scale};
 }
 
-inline TEntJwwBlock MakeInsert(uint32_t number, double x, double y, const TEntJwwAttr& a, double sx = 1,
-                               double sy = 1, double rot = 0) {
-    return TEntJwwBlock{.att = a, .DPKijunTen_x = x, .DPKijunTen_y = y, .dBairitsuX = sx, .dBairitsuY = sy,
-                        .radKaitenKaku = rot, .nNumber = number};
+inline TEntJwwBlock MakeInsert(uint32_t number, double x, double y, const TEntJwwAttr& a, double sx = 1, double sy = 1,
+                               double rot = 0) {
+    return TEntJwwBlock{.att = a,
+                        .DPKijunTen_x = x,
+                        .DPKijunTen_y = y,
+                        .dBairitsuX = sx,
+                        .dBairitsuY = sy,
+                        .radKaitenKaku = rot,
+                        .nNumber = number};
 }
 
 // ---- bytes, little-endian ----
@@ -70,8 +80,7 @@ inline void AppendPoint(std::vector<uint8_t>& out, int ver, const TEntJwwTen& t)
 // A text's fixed part (its strings follow it).
 inline void AppendTextFixed(std::vector<uint8_t>& out, int ver, const TEntJwwMojiFixed& m) {
     AppendAttr(out, ver, m.att);
-    AppendValues(out, m.start_x, m.start_y, m.end_x, m.end_y, m.nMojiShu, m.dSizeX, m.dSizeY, m.dKankaku,
-                 m.degKakudo);
+    AppendValues(out, m.start_x, m.start_y, m.end_x, m.end_y, m.nMojiShu, m.dSizeX, m.dSizeY, m.dKankaku, m.degKakudo);
 }
 
 // A solid; the fill colour follows for colour 10 only.

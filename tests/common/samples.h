@@ -41,10 +41,10 @@ inline std::string MissingSamplesMessage() {
 }  // namespace jw::test
 
 // First statement of a test (or of its SetUp) that reads the sample drawings.
-#define ZS_NEED_SAMPLES()                                                        \
-    do {                                                                         \
-        if (!::jw::test::HaveSamples()) {                                        \
+#define ZS_NEED_SAMPLES()                                                                     \
+    do {                                                                                      \
+        if (!::jw::test::HaveSamples()) {                                                     \
             if (::jw::test::SamplesRequired()) FAIL() << ::jw::test::MissingSamplesMessage(); \
-            GTEST_SKIP() << ::jw::test::MissingSamplesMessage();                 \
-        }                                                                        \
+            GTEST_SKIP() << ::jw::test::MissingSamplesMessage();                              \
+        }                                                                                     \
     } while (0)

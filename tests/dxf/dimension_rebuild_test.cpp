@@ -172,14 +172,12 @@ TEST_P(DimKinds, LineAndTextByTextAndFlags) {
     EXPECT_TRUE(m.de.Line.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DimKinds,
-                         ::testing::Values(KindCase{"DiameterByText", u"φ20", 0, 163},
-                                           KindCase{"DiameterByFlags", u"20", 0x42, 163},
-                                           KindCase{"RadiusByText", u"R10", 0, 164},
-                                           KindCase{"RadiusByFullWidthText", u"Ｒ10", 0, 164},
-                                           KindCase{"RadiusByFlags", u"10", 0x22, 164},
-                                           KindCase{"DiameterBeforeRadius", u"Rφ", 0, 163},
-                                           KindCase{"NothingRecognised", u"abc", 0, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DimKinds,
+    ::testing::Values(KindCase{"DiameterByText", u"φ20", 0, 163}, KindCase{"DiameterByFlags", u"20", 0x42, 163},
+                      KindCase{"RadiusByText", u"R10", 0, 164}, KindCase{"RadiusByFullWidthText", u"Ｒ10", 0, 164},
+                      KindCase{"RadiusByFlags", u"10", 0x22, 164}, KindCase{"DiameterBeforeRadius", u"Rφ", 0, 163},
+                      KindCase{"NothingRecognised", u"abc", 0, -1}));
 
 TEST_F(Dims, AngleFromArcTextAndRayLines) {
     for (const bool negative : {false, true}) {
@@ -189,7 +187,7 @@ TEST_F(Dims, AngleFromArcTextAndRayLines) {
             // 0 to 60 degrees about (100, 0), radius 20 (drawn backwards: from 60 by -60).
             d.AddEntArc(4, 0, 0, 1, 1, 0, 0, 100, 0, 20, 1, negative ? 60 : 0, negative ? -60 : 60, 0);
             const double c = std::cos(std::numbers::pi / 3), s = std::sin(std::numbers::pi / 3);
-            dr.Line(4, 130, 0, 105, 0);                          // on the 0-degree ray, drawn inwards
+            dr.Line(4, 130, 0, 105, 0);                            // on the 0-degree ray, drawn inwards
             dr.Line(4, 100 + 5 * c, 5 * s, 100 + 30 * c, 30 * s);  // on the 60-degree ray
             dr.Text(4, u"60°", 0, 120, 10);
         });
@@ -219,17 +217,17 @@ TEST_F(Dims, SxfDimensionIsItsOwnGroup) {
         const TJwwData::SxfLine ho1{1, 1, 1, 0, 0, 0, -12, 0, 2}, ho2{1, 1, 1, 0, 0, 30, 2, 30, -12};
         const TJwwData::SxfTen te{1, 1, 1, 0, 0, 1};
         const TJwwData::SxfKt kt1{1, 1, 0, 0, 0, 0, -12, 1}, kt2{1, 1, 0, 0, 0, 30, -12, 1};
-        dr.w.AddEntSunpo(6, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 30, 0, 10, 1, 20, 1, 2, 2, 0, 0, u"", u"30", ho1, ho2,
-                         te, te, kt1, kt2);
+        dr.w.AddEntSunpo(6, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 30, 0, 10, 1, 20, 1, 2, 2, 0, 0, u"", u"30", ho1,
+                         ho2, te, te, kt1, kt2);
         dr.Line(6, 100, 100, 120, 100);  // shares the group number
     });
     ASSERT_EQ(m.de.Dim.size(), 1u);
     const TDXF_Dimension& r = m.de.Dim[0];
     EXPECT_EQ(r.stp, 160);
-    EXPECT_DOUBLE_EQ(r.y3, Y(-12));  // Ho1 from its end at Kt1
-    EXPECT_DOUBLE_EQ(r.y4, Y(-12));  // Ho2 turned round to start at Kt2
+    EXPECT_DOUBLE_EQ(r.y3, Y(-12));               // Ho1 from its end at Kt1
+    EXPECT_DOUBLE_EQ(r.y4, Y(-12));               // Ho2 turned round to start at Kt2
     EXPECT_EQ(Block(u"*D0").dm.Line.size(), 3u);  // dimension line and both auxiliary lines
-    ASSERT_EQ(m.de.Line.size(), 1u);                // the other member of group 6 stays loose
+    ASSERT_EQ(m.de.Line.size(), 1u);              // the other member of group 6 stays loose
 }
 
 TEST_F(Dims, GroupNumberBelongsToTheFirstContainer) {
@@ -269,7 +267,8 @@ TEST_F(Dims, BlockDrawnWhereTheDimensionStandsInEverySpaceMode) {
         int32_t spc;   // the DIMENSION's space
         double scale;  // of its points
     };
-    for (const Mode& mode : {Mode{0, 1, 0, 1}, Mode{1, 1, 0, 10}, Mode{1, 0, 1, 1}, Mode{2, 0, 1, 1}, Mode{2, 1, 0, 10}}) {
+    for (const Mode& mode :
+         {Mode{0, 1, 0, 1}, Mode{1, 1, 0, 10}, Mode{1, 0, 1, 1}, Mode{2, 0, 1, 1}, Mode{2, 1, 0, 10}}) {
         SCOPED_TRACE(::testing::Message() << "space " << mode.space << " group " << mode.group);
         DxfOutSpace = mode.space;
         Fresh();
@@ -314,7 +313,8 @@ TEST_F(Dims, DrawingUnchangedByTheExport) {
     const JwString before = FromUtf8((dir / "before.jww").string()), after = FromUtf8((dir / "after.jww").string());
     ASSERT_TRUE(d.FileOut(before, 700));
     const int32_t n1 = d.Enthd.n1;
-    for (int32_t ver : {kDxfR12, kDxf2000, kDxf2007}) ASSERT_TRUE(d.FileOutDXF(FromUtf8((dir / "x.dxf").string()), ver));
+    for (int32_t ver : {kDxfR12, kDxf2000, kDxf2007})
+        ASSERT_TRUE(d.FileOutDXF(FromUtf8((dir / "x.dxf").string()), ver));
     EXPECT_EQ(d.Enthd.n1, n1);
     EXPECT_EQ(d.gaN, 0);
     EXPECT_TRUE(d.ga.empty());

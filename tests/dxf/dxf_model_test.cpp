@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "dxf/writer/group_codes.h"
 #include "dxf/dxf_model.h"
 #include "dxf/dxf_palette.h"
+#include "dxf/writer/group_codes.h"
 #include "support/numbers.h"
 
 namespace jw {
@@ -17,9 +17,9 @@ constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u 
 TEST(DxfPalette, RowsFollowTheHueScheme) {
     const auto& p = AciPalette();
     // Row 20-29 as listed for the second hue.
-    const uint32_t row2[10] = {Rgb(255, 63, 0),  Rgb(255, 159, 127), Rgb(165, 41, 0), Rgb(165, 103, 82),
-                               Rgb(127, 31, 0),  Rgb(127, 79, 63),   Rgb(76, 19, 0),  Rgb(76, 47, 38),
-                               Rgb(38, 9, 0),    Rgb(38, 23, 19)};
+    const uint32_t row2[10] = {Rgb(255, 63, 0), Rgb(255, 159, 127), Rgb(165, 41, 0), Rgb(165, 103, 82),
+                               Rgb(127, 31, 0), Rgb(127, 79, 63),   Rgb(76, 19, 0),  Rgb(76, 47, 38),
+                               Rgb(38, 9, 0),   Rgb(38, 23, 19)};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(p[20 + i], row2[i]) << "index " << 20 + i;
     EXPECT_EQ(p[0], Rgb(255, 255, 255));
     EXPECT_EQ(p[9], Rgb(192, 192, 192));
@@ -30,18 +30,17 @@ TEST(DxfPalette, RowsFollowTheHueScheme) {
 }
 
 TEST(DxfPalette, RgbToAci) {
-    struct Case { uint32_t c; int32_t aci; };
+    struct Case {
+        uint32_t c;
+        int32_t aci;
+    };
     const Case cases[] = {
         {Rgb(255, 255, 255), 7},  // white is index 0, which becomes 7
         {Rgb(0, 0, 0), 7},        // first exact match
-        {Rgb(255, 0, 0), 1},
-        {Rgb(0, 255, 255), 4},
-        {Rgb(128, 128, 128), 8},
-        {Rgb(165, 41, 0), 22},
-        {Rgb(45, 45, 45), 251},
-        {Rgb(250, 2, 1), 1},              // nearest
-        {0x00FF0000u, 1},                 // no exact match without alpha: nearest is red
-        {Rgb(254, 254, 254), 7},          // nearest is white (0) -> 7
+        {Rgb(255, 0, 0), 1},     {Rgb(0, 255, 255), 4},  {Rgb(128, 128, 128), 8},
+        {Rgb(165, 41, 0), 22},   {Rgb(45, 45, 45), 251}, {Rgb(250, 2, 1), 1},  // nearest
+        {0x00FF0000u, 1},         // no exact match without alpha: nearest is red
+        {Rgb(254, 254, 254), 7},  // nearest is white (0) -> 7
     };
     for (const Case& c : cases) EXPECT_EQ(RgbToAci(c.c), c.aci) << std::hex << c.c;
 }
@@ -65,8 +64,8 @@ TEST(DxfPalette, RgbToAciAnswersAlike) {
 
 TEST(DxfPalette, PenWidthToLineWeight) {
     const std::pair<int32_t, int32_t> cases[] = {
-        {0, 0},     {1, 5},     {7, 5},     {8, 9},     {16, 15},   {19, 18},   {20, 20},
-        {27, 25},   {45, 40},   {95, 90},   {96, 100},  {103, 100}, {149, 140}, {150, 158},
+        {0, 0},     {1, 5},     {7, 5},     {8, 9},     {16, 15},    {19, 18},   {20, 20},
+        {27, 25},   {45, 40},   {95, 90},   {96, 100},  {103, 100},  {149, 140}, {150, 158},
         {179, 158}, {180, 200}, {205, 200}, {206, 211}, {1000, 211},
     };
     for (const auto& [w, lw] : cases) EXPECT_EQ(PenWidthToLineWeight(w), lw) << "width " << w;
@@ -88,10 +87,10 @@ TEST(DxfFormat, RealFormat) {
         {1e15, "1.0E15"},
         {123456789012345.0, "123456789012345.0"},
         {0.0001, "0.0001"},
-        {1.0 / 3.0, "0.33333333333333"},           // 15 digits, then 14 decimals
+        {1.0 / 3.0, "0.33333333333333"},  // 15 digits, then 14 decimals
         {2.0 / 3.0, "0.66666666666667"},
         {0.000123456789012345, "0.00012345678901"},
-        {0.999999999999999, "1.0"},                 // rounding carries into the integer
+        {0.999999999999999, "1.0"},  // rounding carries into the integer
         {3.14159265358979, "3.14159265358979"},
         {2444240.0, "2444240.0"},
         {0.03937007874016, "0.03937007874016"},
@@ -201,18 +200,13 @@ TEST_F(DxfModelTest, ArcClassification) {
         double sa, da;  // of the stored arc or ellipse
     };
     const Case cases[] = {
-        {false, 1, 10, 360, 0, kDxfCircle, 0, 0},
-        {false, 1, 10, 0, 0, kDxfCircle, 0, 0},
-        {false, 1, 10, -360, 0, kDxfCircle, 0, 0},
-        {false, 1, 30, -90, 0, kDxfArc, 30, -90},
+        {false, 1, 10, 360, 0, kDxfCircle, 0, 0},    {false, 1, 10, 0, 0, kDxfCircle, 0, 0},
+        {false, 1, 10, -360, 0, kDxfCircle, 0, 0},   {false, 1, 30, -90, 0, kDxfArc, 30, -90},
         {false, 1, 350, 40, 20, kDxfArc, 10, 40},  // start + tilt normalised
-        {false, 1, -30, 40, 0, kDxfArc, 330, 40},
-        {false, 0.5, 10, 360, 15, kDxfEllipse, 10, 0},
-        {false, 0.5, 10, 0, 15, kDxfEllipse, 10, 0},
-        {false, 0.5, 10, 90, 15, kDxfEllipse, 10, 90},
+        {false, 1, -30, 40, 0, kDxfArc, 330, 40},    {false, 0.5, 10, 360, 15, kDxfEllipse, 10, 0},
+        {false, 0.5, 10, 0, 15, kDxfEllipse, 10, 0}, {false, 0.5, 10, 90, 15, kDxfEllipse, 10, 90},
         {true, 1, 10, 360, 0, kDxfArc, 10, 360},  // a block keeps a sweep of 360 as arc
-        {true, 1, 10, 0, 0, kDxfCircle, 0, 0},
-        {true, 0.5, 10, 360, 15, kDxfEllipse, 10, 360},
+        {true, 1, 10, 0, 0, kDxfCircle, 0, 0},       {true, 0.5, 10, 360, 15, kDxfEllipse, 10, 360},
     };
     ASSERT_EQ(m.AddBlockDef(u"B", 1), 0);
     for (const Case& c : cases) {
@@ -261,7 +255,13 @@ TEST_F(DxfModelTest, BlockAddersCheckTheirIndexes) {
 }
 
 TEST_F(DxfModelTest, LayerNames) {
-    struct Case { int32_t rule; int32_t l; const char16_t* lg; const char16_t* ly; const char16_t* name; };
+    struct Case {
+        int32_t rule;
+        int32_t l;
+        const char16_t* lg;
+        const char16_t* ly;
+        const char16_t* name;
+    };
     const Case cases[] = {
         {0, 11, u"平面", u"壁", u"12"},
         {0, INT32_MAX, u"", u"", u"2147483648"},
@@ -275,7 +275,12 @@ TEST_F(DxfModelTest, LayerNames) {
         m.SetLayerNameType(c.rule);
         EXPECT_EQ(m.DefautLayerName(c.l, c.lg, c.ly), c.name) << c.rule;
     }
-    struct Adj { int32_t ver; int32_t lg, ly; const char16_t* in; const char16_t* out; };
+    struct Adj {
+        int32_t ver;
+        int32_t lg, ly;
+        const char16_t* in;
+        const char16_t* out;
+    };
     const Adj adj[] = {
         {kDxf2000, 0, 0, u"壁-1", u"壁-1"},
         {kDxfR12, 0, 0, u"壁-1", u"-1"},
@@ -356,8 +361,8 @@ TEST_F(DxfModelTest, LayerGroupsWithViewports) {
 }
 
 TEST(JwNormDeg, Normalises) {
-    const std::pair<double, double> cases[] = {{-30, 330}, {720, 0}, {359.99999999999, 0}, {1e-11, 0}, {90, 90},
-                                               {-720.5, 359.5}};
+    const std::pair<double, double> cases[] = {{-30, 330}, {720, 0}, {359.99999999999, 0},
+                                               {1e-11, 0}, {90, 90}, {-720.5, 359.5}};
     for (const auto& [in, out] : cases) EXPECT_NEAR(JwNormDeg(in), out, 1e-9) << in;
 }
 

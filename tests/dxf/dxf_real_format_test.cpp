@@ -102,7 +102,6 @@ size_t ExactDxfRealChars(double x, char* out) {
     return static_cast<size_t>(o - out);
 }
 
-
 std::string Exact(double x) {
     char b[kDxfRealMax];
     return std::string(b, ExactDxfRealChars(x, b));
@@ -137,10 +136,22 @@ size_t RandomCount() {
 TEST(DxfRealFormat, EdgeValuesMatchTheExactFormatting) {
     const std::string diff = FirstDifference([](auto&& check) {
         const double lim = std::numeric_limits<double>::max();
-        const double specials[] = {0.0, -0.0, lim, -lim, std::numeric_limits<double>::min(),
-                                   std::numeric_limits<double>::denorm_min(), 1e-14, -1e-14,
-                                   1e-4, 1e15, 0.1 + 0.2, 2444240.0, 0.03937007874016,
-                                   std::nextafter(lim, 0.0), 9007199254740992.0, 9007199254740993.0};
+        const double specials[] = {0.0,
+                                   -0.0,
+                                   lim,
+                                   -lim,
+                                   std::numeric_limits<double>::min(),
+                                   std::numeric_limits<double>::denorm_min(),
+                                   1e-14,
+                                   -1e-14,
+                                   1e-4,
+                                   1e15,
+                                   0.1 + 0.2,
+                                   2444240.0,
+                                   0.03937007874016,
+                                   std::nextafter(lim, 0.0),
+                                   9007199254740992.0,
+                                   9007199254740993.0};
         for (double v : specials)
             for (int s = -3; s <= 3; ++s) {
                 double x = v;
@@ -163,9 +174,9 @@ TEST(DxfRealFormat, EdgeValuesMatchTheExactFormatting) {
         // Halves in the 16th and 17th digits, and the nines that carry.
         for (int e = -20; e <= 20; ++e) {
             const double scale = std::pow(10.0, e);
-            for (const char* m : {"1.234567890123455", "1.2345678901234565", "9.999999999999995",
-                                  "9.9999999999999995", "1.000000000000005", "5.000000000000005",
-                                  "9.99999999999999", "0.999999999999999", "4.4444444444444445"}) {
+            for (const char* m : {"1.234567890123455", "1.2345678901234565", "9.999999999999995", "9.9999999999999995",
+                                  "1.000000000000005", "5.000000000000005", "9.99999999999999", "0.999999999999999",
+                                  "4.4444444444444445"}) {
                 const double x = std::strtod(m, nullptr) * scale;
                 for (int k = -2; k <= 2; ++k) check(x + k * std::fabs(x) * 1e-16);
             }

@@ -48,8 +48,7 @@ TEST(DxfReality, EzdxfReadsEveryReleaseWithoutAuditErrors) {
         for (int32_t spa : {0, 1}) files += " '" + WriteRich(dir, ver, spa).string() + "'";
     std::string out;
     const int rc = dxftest::RunEzdxfCheck(files, out);
-    if (rc == 2 && out.find("ezdxf missing") != std::string::npos)
-        GTEST_SKIP() << "python3-ezdxf is not installed";
+    if (rc == 2 && out.find("ezdxf missing") != std::string::npos) GTEST_SKIP() << "python3-ezdxf is not installed";
     ASSERT_EQ(rc, 0) << out;
 
     // Facts per file.
@@ -93,14 +92,16 @@ int PdfLineSegments(const fs::path& pdf) {
     size_t pos = 0;
     while ((pos = d.find("stream", pos)) != std::string::npos) {
         size_t start = pos + 6;
-        if (d.compare(start, 2, "\r\n") == 0) start += 2;
-        else if (d[start] == '\n') start += 1;
+        if (d.compare(start, 2, "\r\n") == 0)
+            start += 2;
+        else if (d[start] == '\n')
+            start += 1;
         const size_t end = d.find("endstream", start);
         if (end == std::string::npos) break;
         std::string plain(1 << 20, '\0');
         uLongf size = plain.size();
-        if (uncompress(reinterpret_cast<Bytef*>(plain.data()), &size,
-                       reinterpret_cast<const Bytef*>(d.data() + start), end - start) == Z_OK) {
+        if (uncompress(reinterpret_cast<Bytef*>(plain.data()), &size, reinterpret_cast<const Bytef*>(d.data() + start),
+                       end - start) == Z_OK) {
             plain.resize(size);
             for (size_t p = 0; (p = plain.find(" l\n", p)) != std::string::npos; ++p) ++segments;
         }
@@ -124,9 +125,9 @@ TEST(DxfReality, LibreCadRendersA2000File) {
     std::string out;
     for (const fs::path& f : {dxf, single}) {
         const fs::path pdf = fs::path(f).replace_extension(".pdf");
-        const int rc = RunCommand("timeout 300 xvfb-run -a /usr/bin/librecad dxf2pdf -a -p 420x297 -o '" + pdf.string() +
-                               "' '" + f.string() + "' 2>&1",
-                           out);
+        const int rc = RunCommand("timeout 300 xvfb-run -a /usr/bin/librecad dxf2pdf -a -p 420x297 -o '" +
+                                      pdf.string() + "' '" + f.string() + "' 2>&1",
+                                  out);
         ASSERT_EQ(rc, 0) << out;
         ASSERT_TRUE(fs::exists(pdf)) << out;
     }

@@ -32,7 +32,8 @@ std::vector<Group> ParseGroups(std::string_view text, bool& ok) {
     std::vector<Group> out;
     for (size_t i = 0; i + 1 < lines.size(); i += 2) {
         const std::string& c = lines[i];
-        const std::string trimmed = c.substr(c.find_first_not_of(' ') == std::string::npos ? 0 : c.find_first_not_of(' '));
+        const std::string trimmed =
+            c.substr(c.find_first_not_of(' ') == std::string::npos ? 0 : c.find_first_not_of(' '));
         bool digits = !trimmed.empty();
         for (char ch : trimmed) digits = digits && std::isdigit(static_cast<unsigned char>(ch));
         if (!digits || (c.size() != 3 && !(c.size() == 4 && trimmed.size() == 4))) ok = false;
@@ -142,8 +143,8 @@ void FillRichModel(TDXFmodel& m, const JwString& imageSrc, const JwString& image
     m.AddDim(d);
     m.AddBlock(0, 4, 1, 1, 0, blk, 250, 100, 30, 2, 1);
     m.AddBlock(0, 4, 1, 1, 0, -1, 250, 100, 30, 2, 1);  // no block: skipped
-    m.AddLine(1, 4, 1, 1, 0, 0, 0, 10, 10);            // first paper space
-    m.AddLine(2, 4, 1, 1, 0, 0, 0, 20, 20);            // second paper space
+    m.AddLine(1, 4, 1, 1, 0, 0, 0, 10, 10);             // first paper space
+    m.AddLine(2, 4, 1, 1, 0, 0, 0, 20, 20);             // second paper space
 }
 
 int RunCommand(const std::string& cmd, std::string& out) {

@@ -13,7 +13,7 @@
 namespace jw::dxftest {
 
 struct Group {
-    std::string code;   // as written, e.g. "  0"
+    std::string code;  // as written, e.g. "  0"
     std::string value;
     int Code() const { return std::stoi(code); }
 };

@@ -538,9 +538,9 @@ MVIEW
     {"PointKinds2000", kDxf2000,
      [](TDXFmodel& m) {
          m.AddBlockDef(u"_TRANS_TMARKER_2", -1);  // first entity handle moves to 2E
-         m.AddTen(0, 0, 7, 0, 0, 1, 2, 0, 1);      // plain point
-         m.AddTen(0, 0, 1, 0, -2, 3, 4, 45, 2);    // marker insert
-         m.AddTen(0, 0, 1, 0, 3, 5, 6, 0, 1);      // marker 3 is missing: skipped, 30 consumed
+         m.AddTen(0, 0, 7, 0, 0, 1, 2, 0, 1);     // plain point
+         m.AddTen(0, 0, 1, 0, -2, 3, 4, 45, 2);   // marker insert
+         m.AddTen(0, 0, 1, 0, 3, 5, 6, 0, 1);     // marker 3 is missing: skipped, 30 consumed
          m.AddTen(0, 0, 1, 0, 0, 7, 8, 0, 1);
      },
      R"(
@@ -702,7 +702,8 @@ AcDbRasterImageDefReactor
         2
 330
 2B
-)")), std::string::npos);
+)")),
+              std::string::npos);
     // Image dictionary 6 (Ltn + 4), raster variables 7, the definition 31
     // after the four dictionaries 2D to 30 that follow the last entity.
     EXPECT_NE(objects.find(Crlf(R"(
@@ -714,7 +715,8 @@ ACAD_IMAGE_DICT
 ACAD_IMAGE_VARS
 350
 7
-)")), std::string::npos);
+)")),
+              std::string::npos);
     EXPECT_NE(objects.find(Crlf(R"(
   0
 IMAGEDEF
@@ -748,7 +750,8 @@ pic.png
      1
 281
      0
-)")), std::string::npos);
+)")),
+              std::string::npos);
     EXPECT_NE(text.find(Crlf("  9\n$HANDSEED\n  5\n32\n")), std::string::npos);
     EXPECT_NE(SectionText(text, "CLASSES").find("IMAGEDEF_REACTOR"), std::string::npos);
 }
@@ -830,10 +833,10 @@ TEST(DxfWriter, HandleSeedFollowsTheLargestHandleWritten) {
         const char* seed;
     };
     const Case cases[] = {
-        {kDxfR12, true, false, "F"},    // the line is E
-        {kDxfR12, true, true, "F"},     // the text (F) is left out
-        {kDxfR12, false, true, "E"},    // the last ENDBLK is D
-        {kDxf2000, true, true, "31"},   // line 2B, text 2C, dictionaries 2D to 30
+        {kDxfR12, true, false, "F"},   // the line is E
+        {kDxfR12, true, true, "F"},    // the text (F) is left out
+        {kDxfR12, false, true, "E"},   // the last ENDBLK is D
+        {kDxf2000, true, true, "31"},  // line 2B, text 2C, dictionaries 2D to 30
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.seed));
@@ -910,9 +913,9 @@ TEST(DxfWriter, SpaceFilterKeepsHandlesAcrossReleases) {
         return m.SaveDXFText(u"");
     };
     struct Seen {
-        std::vector<long> paper0;    // handles inside *Paper_Space0, relative to its BLOCK
-        std::vector<long> entities;  // handles in ENTITIES, relative to that BLOCK
-        std::vector<std::string> xs; // end x of the written lines
+        std::vector<long> paper0;     // handles inside *Paper_Space0, relative to its BLOCK
+        std::vector<long> entities;   // handles in ENTITIES, relative to that BLOCK
+        std::vector<std::string> xs;  // end x of the written lines
     };
     auto scan = [](const std::string& text) {
         bool ok = false;
@@ -978,8 +981,7 @@ TEST(DxfWriter, R12UpperCasesNamesButNotLayersOrTexts) {
         EXPECT_NE(SectionText(text, "ENTITIES").find(Crlf("  1\ntext\n")), std::string::npos);
         EXPECT_NE(text.find(Crlf(std::string("$TEXTSTYLE\n  7\n") + (r12 ? "STANDARD" : "Standard"))),
                   std::string::npos);
-        EXPECT_NE(text.find(Crlf(std::string("  7\n") + (r12 ? "STANDARD" : "Standard") + "\n 72")),
-                  std::string::npos);
+        EXPECT_NE(text.find(Crlf(std::string("  7\n") + (r12 ? "STANDARD" : "Standard") + "\n 72")), std::string::npos);
     }
 }
 
@@ -1243,9 +1245,13 @@ TEST(DxfGroupWriterTest, SinkGetsEveryGroupWhateverTheBuffer) {
             w.Str(1, v);
             group("  1", v);
         }
-        const std::pair<int64_t, const char*> handles[] = {
-            {0, "0"}, {0xA, "A"}, {0x2B, "2B"}, {0x7FFFFFFF, "7FFFFFFF"},
-            {INT64_MAX, "7FFFFFFFFFFFFFFF"}, {-0x1F, "-1F"}, {INT64_MIN, "-8000000000000000"}};
+        const std::pair<int64_t, const char*> handles[] = {{0, "0"},
+                                                           {0xA, "A"},
+                                                           {0x2B, "2B"},
+                                                           {0x7FFFFFFF, "7FFFFFFF"},
+                                                           {INT64_MAX, "7FFFFFFFFFFFFFFF"},
+                                                           {-0x1F, "-1F"},
+                                                           {INT64_MIN, "-8000000000000000"}};
         for (const auto& [h, text] : handles) {
             w.Hex(5, h);
             group("  5", text);

@@ -17,8 +17,8 @@
 #include "dxf/dxf_model.h"
 #include "dxf/jww_to_dxf.h"
 #include "dxf/text_expansion.h"
-#include "support/day_counts.h"
 #include "model/jw_data.h"
+#include "support/day_counts.h"
 #include "support/program_values.h"
 
 namespace jw::dxftest {
@@ -109,7 +109,8 @@ inline std::string PngBytes(uint32_t w, uint32_t h) {
         be32(out, static_cast<uint32_t>(data.size()));
         std::string td = std::string(type, 4) + data;
         out += td;
-        be32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(td.data()), static_cast<uInt>(td.size()))));
+        be32(out,
+             static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(td.data()), static_cast<uInt>(td.size()))));
     };
     std::string ihdr;
     be32(ihdr, w);

@@ -54,9 +54,10 @@ TEST_F(Hostile, InconsistentModel) {
     d.AddEntArc(0, 0, 0, 1, 1, 0, 0, 0, 0, -5, nan, 0, 90, 0);
     d.AddEntArc(0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 90, 0);
     d.AddEntTen(0, 0, 0, 1, 11, 0, 0, 1, 1, nan, 1);
-    for (const JwString& s : std::initializer_list<JwString>{u"^@BM,", u"^@BM%temp%,", u"^@BM%temp%x.png", u"^@BM%TEMP%a/b.png,5", u"^u", u"AB^u",
-                              u"AB^$", u"^*AB", u"･･･", u"・・・", u"^3^3", u"%f", u"=GＧＥＥ", u"&j9", u"%%",
-                              u"^@BM/dev/zero,5", u"^@BM" + JwString(300, u'x') + u",5"})
+    for (const JwString& s :
+         std::initializer_list<JwString>{u"^@BM,", u"^@BM%temp%,", u"^@BM%temp%x.png", u"^@BM%TEMP%a/b.png,5", u"^u",
+                                         u"AB^u", u"AB^$", u"^*AB", u"･･･", u"・・・", u"^3^3", u"%f", u"=GＧＥＥ",
+                                         u"&j9", u"%%", u"^@BM/dev/zero,5", u"^@BM" + JwString(300, u'x') + u",5"})
         d.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 10, 0, 2, 2, 0, 0, u"", s);
     d.AddEntSolid(0, 0, 0, 10, 1, 0, 0, 0x123456, 0, 0, 1, 1, 2, 2, 3, 3);
     d.AddEntSolidC(0, 0, 0, 1, 3, 0, 0, 0, 0, 0, 5, 1, 0, 0, 90);

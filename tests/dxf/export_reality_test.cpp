@@ -22,12 +22,12 @@
 #include "common/samples.h"
 #include "dxf/dxf_model.h"
 #include "dxf/jww_to_dxf.h"
-#include "support/program_values.h"
 #include "dxf_test_util.h"
 #include "export_fixture.h"
 #include "model/jw_data.h"
 #include "support/numbers.h"
 #include "support/paths.h"
+#include "support/program_values.h"
 #include "support/strings.h"
 #include "support/text_encoding.h"
 
@@ -52,9 +52,7 @@ std::vector<fs::path> Samples() {
     return files;
 }
 
-fs::path OutDir(const char* name) {
-    return dxftest::FreshDir(fs::path(ZS_BINARY_DIR) / "dxf_export_reality" / name);
-}
+fs::path OutDir(const char* name) { return dxftest::FreshDir(fs::path(ZS_BINARY_DIR) / "dxf_export_reality" / name); }
 
 bool HasVisible(std::u16string_view s) {
     for (char16_t c : s)
@@ -268,8 +266,8 @@ std::multiset<double> BuildConstructed(TJwwData& w, int32_t ver, int32_t space) 
     w.AddEntArc(201, 0, 1, 2, 1, 0, 0, -100, -25, 25, 1, -90, 180, 0);
     w.AddEntLine(201, 0, 1, 2, 1, 0, 0, -100, 0, -150, 0);
     w.AddEntLine(201, 0, 1, 2, 1, 0, 0, -150, 0, -150, -50);
-    for (const auto& [x1, y1, x2, y2] : std::initializer_list<std::array<double, 4>>{
-             {0, -120, 20, -120}, {20, -120, 40, -120}, {20, -120, 20, -100}})
+    for (const auto& [x1, y1, x2, y2] :
+         std::initializer_list<std::array<double, 4>>{{0, -120, 20, -120}, {20, -120, 40, -120}, {20, -120, 20, -100}})
         w.AddEntLine(202, 1, 1, 3, 1, 0, 0, x1, y1, x2, y2);
     // Block definition with a dimension and a chain, placed in the second frame.
     EXPECT_TRUE(w.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 4, u"部品"));
@@ -384,7 +382,8 @@ TEST_F(ExportReality, LibreCadRendersEvery2000Export) {
     for (const fs::path& f : dxfs) files += " " + Quote(f);
     std::string out;
     // One run renders every file to a PDF beside it.
-    const int rc = RunCommand("timeout 300 xvfb-run -a /usr/bin/librecad dxf2pdf -a -p 420x297 " + files + " 2>&1", out);
+    const int rc =
+        RunCommand("timeout 300 xvfb-run -a /usr/bin/librecad dxf2pdf -a -p 420x297 " + files + " 2>&1", out);
     ASSERT_EQ(rc, 0) << out;
     ASSERT_TRUE(fs::exists(dir / "empty.pdf")) << out;
     const auto blank = fs::file_size(dir / "empty.pdf");
@@ -429,7 +428,8 @@ TEST(ExportCli, ConvertsManyFilesAndReportsFailures) {
 
     // A missing file among good ones: the others are written, status 1.
     const fs::path one = Samples().front();
-    EXPECT_EQ(Cli("dxf " + Quote(one) + " " + Quote(dir / "missing.jww") + " --outdir " + Quote(dir / "some"), tmp, out), 1);
+    EXPECT_EQ(
+        Cli("dxf " + Quote(one) + " " + Quote(dir / "missing.jww") + " --outdir " + Quote(dir / "some"), tmp, out), 1);
     EXPECT_NE(out.find("missing.jww: no such file"), std::string::npos) << out;
     EXPECT_TRUE(fs::exists(dir / "some" / (one.stem().string() + ".dxf")));
 
@@ -439,10 +439,12 @@ TEST(ExportCli, ConvertsManyFilesAndReportsFailures) {
         << out;
 
     // Options.
-    ASSERT_EQ(Cli("dxf " + Quote(one) + " -o " + Quote(dir / "r12.dxf") + " --release r12 --space 1 --points 4"
-                  " --point-radius 1.5 --layer-names 1 --text-style 1 --no-expand-vars --paper 420x297 --app-name ABC",
-                  tmp, out),
-              0)
+    ASSERT_EQ(
+        Cli("dxf " + Quote(one) + " -o " + Quote(dir / "r12.dxf") +
+                " --release r12 --space 1 --points 4"
+                " --point-radius 1.5 --layer-names 1 --text-style 1 --no-expand-vars --paper 420x297 --app-name ABC",
+            tmp, out),
+        0)
         << out;
     std::ifstream f(dir / "r12.dxf", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(f)), {});
@@ -474,7 +476,6 @@ TEST(ExportCli, ConvertsManyFilesAndReportsFailures) {
     EXPECT_NE(out.find("already written"), std::string::npos) << out;
 }
 
-
 TEST(ExportCli, BoundImagesGoBesideTheDxf) {
     if (!fs::exists(CliBinary())) GTEST_SKIP() << "zumenscope-cli is not built in " << CliBinary().parent_path();
     const fs::path dir = OutDir("cli_images");
@@ -503,7 +504,8 @@ TEST(ExportCli, BoundImagesGoBesideTheDxf) {
     EXPECT_TRUE(fs::is_empty(tmp)) << "the extracted images are removed";
     if (!fs::exists("/usr/bin/python3")) return;
     const std::string script = std::string(ZS_SOURCE_DIR) + "/tests/dxf/ezdxf_check.py";
-    const int rc = RunCommand("/usr/bin/python3 " + Quote(script) + " " + Quote(dir / "out" / "bound.dxf") + " 2>&1", out);
+    const int rc =
+        RunCommand("/usr/bin/python3 " + Quote(script) + " " + Quote(dir / "out" / "bound.dxf") + " 2>&1", out);
     if (rc == 2) return;  // ezdxf missing
     ASSERT_EQ(rc, 0) << out;
     EXPECT_EQ(out.find("\nerror "), std::string::npos) << out;

@@ -42,7 +42,9 @@ TEST(Extents, SinglePointIsWidened) {
     Expect(ExtentsOf([](TJwwData& d) { d.AddEntTen(0, 0, 0, 1, 0, 0, 0, 5, 5, 0, 1); }), -5, -5, 15, 15);
 }
 
-TEST(Extents, EmptyDrawingSpansTheOrigin) { Expect(ExtentsOf([](TJwwData&) {}), -10, -10, 10, 10); }
+TEST(Extents, EmptyDrawingSpansTheOrigin) {
+    Expect(ExtentsOf([](TJwwData&) {}), -10, -10, 10, 10);
+}
 
 TEST(Extents, CirclesUseTheirAxisPoints) {
     Expect(ExtentsOf([](TJwwData& d) { d.AddEntArc(0, 0, 0, 1, 1, 0, 0x08, 0, 0, 10, 1, 0, 0, 0); }), -10, -10, 10, 10);
@@ -86,7 +88,8 @@ TEST(Extents, ImageTexts) {
                d.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 10, 0, 2, 2, 0, 0, u"", u"^@BMa.png,30,20,1,2");
            }),
            0, 0, 30, 20);
-    Expect(ExtentsOf([](TJwwData& d) { d.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 10, 0, 2, 2, 0, 0, u"", u"^@BMa.png,7"); }),
+    Expect(ExtentsOf(
+               [](TJwwData& d) { d.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 10, 0, 2, 2, 0, 0, u"", u"^@BMa.png,7"); }),
            0, 0, 10, 7);
 }
 
@@ -102,7 +105,8 @@ TEST(Extents, SolidsAndDimensionsWithoutLines) {
 
 TEST(Extents, ArcShapedSolids) {
     // A sector of 90 degrees at (10, 10), radius 5: its centre counts.
-    Expect(ExtentsOf([](TJwwData& d) { d.AddEntSolidC(0, 0, 0, 1, 1, 0, 0, 0, 10, 10, 5, 1, 0, 0, 90); }), 10, 10, 15, 15);
+    Expect(ExtentsOf([](TJwwData& d) { d.AddEntSolidC(0, 0, 0, 1, 1, 0, 0, 0, 10, 10, 5, 1, 0, 0, 90); }), 10, 10, 15,
+           15);
     // A whole disc: its outline all round.
     Expect(ExtentsOf([](TJwwData& d) { d.AddEntSolidA(0, 0, 0, 1, 0, 0, 0, 0, 0, 5, 1, 0); }), -5, -5, 5, 5, 1e-6);
 }

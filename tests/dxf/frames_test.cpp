@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FrameLines,
     ::testing::Values(
         LineCase{"Meet", [](TJwwData& w) { Rectangle(w, -100, -50, 100, 50); }, {{0, -100, -50, 100, 50}}},
-        LineCase{"MeetWithin1e-9", [](TJwwData& w) { Rectangle(w, -100, -50, 100, 50, 1e-9); },
-                 {{0, -100, -50, 100, 50}}},
+        LineCase{
+            "MeetWithin1e-9", [](TJwwData& w) { Rectangle(w, -100, -50, 100, 50, 1e-9); }, {{0, -100, -50, 100, 50}}},
         LineCase{"MissBy1e-6", [](TJwwData& w) { Rectangle(w, -100, -50, 100, 50, 1e-6); }, {kPaper}},
         LineCase{"SidesDrawnBackwards",
                  [](TJwwData& w) {
@@ -142,7 +142,9 @@ TEST_P(PrintOrigin, ScaleNumberTurnAndOrigin) {
     DxfOutPrintY = 280;
     d.Enthd.nPrtSet = c.prtSet;
     d.Enthd.jwVer = c.jwVer;
-    EXPECT_EQ(Find([&](TJwwData& w) { w.AddEntMoji(0, 0, 0, 9, 1, 0, 0, 0, c.x, c.y, c.x + 30, c.y, 2, 2, 0, 0, u"", c.text); }),
+    EXPECT_EQ(Find([&](TJwwData& w) {
+                  w.AddEntMoji(0, 0, 0, 9, 1, 0, 0, 0, c.x, c.y, c.x + 30, c.y, 2, 2, 0, 0, u"", c.text);
+              }),
               std::vector<Frame>{c.frame});
 }
 
@@ -209,7 +211,8 @@ TEST(FrameSort, SameOrderAsThePlainSelectionSort) {
         }
         m.Zw_SortN();
         ASSERT_EQ(m.zw_w.size(), plain.size());
-        for (size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(m.zw_w[i].x1, plain[i].x1) << "round " << round << " at " << i;
+        for (size_t i = 0; i < plain.size(); ++i)
+            ASSERT_EQ(m.zw_w[i].x1, plain[i].x1) << "round " << round << " at " << i;
     }
 }
 
@@ -241,7 +244,7 @@ TEST(FrameBoxes, EdgesAreOutsideAndTheFirstFrameWins) {
     EXPECT_EQ(m.Zw_ClipArc(50, 50, 1000, 1, 0, 90, 0), -1);
     EXPECT_EQ(m.Zw_ClipArc(-20, 50, 40, 1, 0, 360, 0), 0);
     EXPECT_EQ(m.Zw_ClipArc(50, 50, 10, 1, 0, 90, 0), 0);
-    EXPECT_EQ(m.Zw_ClipArc(50, 150, 60, 1, 180, 180, 0), 0);   // lower half reaches down into the first
+    EXPECT_EQ(m.Zw_ClipArc(50, 150, 60, 1, 180, 180, 0), 0);     // lower half reaches down into the first
     EXPECT_EQ(m.Zw_ClipArc(50, 150, 60, 0.1, 180, 180, 0), -1);  // flat: stays above
 }
 
@@ -262,12 +265,12 @@ TEST_F(FrameLayouts, ReferenceGroupInFramesOneToOneOthersInModelSpace) {
     DxfOutPrintX = 100;
     DxfOutPrintY = 80;
     Convert([](TJwwData& w) {
-        Rectangle(w, -200, -100, -10, 100);                                                 // frame 1 (number 0)
+        Rectangle(w, -200, -100, -10, 100);  // frame 1 (number 0)
         w.AddEntMoji(0, 0, 0, 9, 1, 0, 0, 0, 100, 0, 120, 0, 2, 2, 0, 0, u"", u"【印刷原点】N=2");  // frame 2
-        w.AddEntLine(0, 0, 1, 1, 1, 0, 0, -150, 0, -100, 0);   // in frame 1
-        w.AddEntLine(0, 0, 1, 1, 1, 0, 0, 90, 10, 110, 10);    // in frame 2
-        w.AddEntLine(0, 0, 1, 1, 1, 0, 0, 0, 120, 10, 120);    // in none
-        w.AddEntLine(0, 1, 1, 1, 1, 0, 0, -150, 0, -100, 0);   // another group
+        w.AddEntLine(0, 0, 1, 1, 1, 0, 0, -150, 0, -100, 0);                                        // in frame 1
+        w.AddEntLine(0, 0, 1, 1, 1, 0, 0, 90, 10, 110, 10);                                         // in frame 2
+        w.AddEntLine(0, 0, 1, 1, 1, 0, 0, 0, 120, 10, 120);                                         // in none
+        w.AddEntLine(0, 1, 1, 1, 1, 0, 0, -150, 0, -100, 0);                                        // another group
         w.AddEntLine(0, 1, 1, 1, 1, 0, 0, -150, 5, -100, 5);
     });
     ASSERT_EQ(Frames(m), (std::vector<Frame>{{0, -200, -100, -10, 100}, {2, 50, -40, 150, 40}}));
@@ -324,12 +327,12 @@ TEST_F(FrameLayouts, EachKindTestsItsOwnShape) {
     d.EntLgrp[1].adScale = 1;
     Convert([](TJwwData& w) {
         Rectangle(w, 0, 0, 100, 100);
-        w.AddEntArc(0, 0, 1, 1, 1, 0, 0, 50, 120, 30, 1, 200, 140, 0);   // arc dips into the frame
-        w.AddEntArc(0, 0, 1, 1, 1, 0, 0, 50, 120, 30, 1, 20, 140, 0);    // the upper part stays out
-        w.AddEntTen(0, 0, 1, 1, 1, 0, 0, 100, 50, 0, 1);                 // on the edge
+        w.AddEntArc(0, 0, 1, 1, 1, 0, 0, 50, 120, 30, 1, 200, 140, 0);                 // arc dips into the frame
+        w.AddEntArc(0, 0, 1, 1, 1, 0, 0, 50, 120, 30, 1, 20, 140, 0);                  // the upper part stays out
+        w.AddEntTen(0, 0, 1, 1, 1, 0, 0, 100, 50, 0, 1);                               // on the edge
         w.AddEntMoji(0, 0, 1, 1, 1, 0, 0, 0, 10, -4, 40, -4, 5, 5, 0, 0, u"", u"上");  // box reaches in
         w.AddEntSolid(0, 0, 1, 1, 1, 0, 0, 0, 90, 90, 110, 90, 110, 110, 90, 110);     // corner overlaps
-        w.AddEntBlock(0, 0, 1, 1, 1, 0, 0, 0, 50, 50, 1, 1, 0);  // no definition: skipped
+        w.AddEntBlock(0, 0, 1, 1, 1, 0, 0, 0, 50, 50, 1, 1, 0);                        // no definition: skipped
     });
     ASSERT_EQ(m.de.Arc.size(), 2u);
     EXPECT_EQ(m.de.Arc[0].spc, 1);

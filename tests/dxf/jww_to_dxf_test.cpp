@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "dxf/dxf_model.h"
 #include "drawing/image_size.h"
+#include "dxf/dxf_model.h"
 #include "dxf/jww_to_dxf.h"
 #include "dxf_test_util.h"
 #include "export_fixture.h"
@@ -67,7 +67,9 @@ TEST_P(LayerIndex, GroupLayerAndAuxiliaryRule) {
             case Kind::Line: w.AddEntLine(0, c.lg, c.ly, c.co, c.tp, 0, 0, 0, 0, 10, 0); break;
             case Kind::Arc: w.AddEntArc(0, c.lg, c.ly, c.co, c.tp, 0, 0, 0, 0, 5, 1, 0, 90, 0); break;
             case Kind::Point: w.AddEntTen(0, c.lg, c.ly, c.co, 0, 0, 0, 5, 5, 0, 1); break;
-            case Kind::Text: w.AddEntMoji(0, c.lg, c.ly, c.co, c.tp, 0, 0, 0, 0, 0, 10, 0, 2, 2, 0, 0, u"", u"AB"); break;
+            case Kind::Text:
+                w.AddEntMoji(0, c.lg, c.ly, c.co, c.tp, 0, 0, 0, 0, 0, 10, 0, 2, 2, 0, 0, u"", u"AB");
+                break;
         }
     });
     ASSERT_EQ(m.de.No.size(), 1u);
@@ -82,14 +84,15 @@ TEST_P(LayerIndex, GroupLayerAndAuxiliaryRule) {
     EXPECT_EQ(m.lays.at(2).nam, u"HOJO");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LayerIndex,
-    ::testing::Values(LayerCase{Kind::Line, 0, 0, 1, 1, 4}, LayerCase{Kind::Line, 2, 5, 1, 1, 41},
-                      LayerCase{Kind::Line, 15, 15, 3, 1, 259}, LayerCase{Kind::Line, 3, 3, 9, 1, 2},
-                      LayerCase{Kind::Line, 3, 3, 1, 9, 2}, LayerCase{Kind::Arc, 1, 0, 1, 9, 2},
-                      LayerCase{Kind::Arc, 1, 0, 2, 2, 20}, LayerCase{Kind::Point, 1, 1, 9, 1, 2},
-                      LayerCase{Kind::Point, 1, 1, 2, 9, 21}, LayerCase{Kind::Text, 1, 1, 1, 9, 21},
-                      LayerCase{Kind::Text, 1, 1, 9, 1, 2}));
+INSTANTIATE_TEST_SUITE_P(Table, LayerIndex,
+                         ::testing::Values(LayerCase{Kind::Line, 0, 0, 1, 1, 4}, LayerCase{Kind::Line, 2, 5, 1, 1, 41},
+                                           LayerCase{Kind::Line, 15, 15, 3, 1, 259},
+                                           LayerCase{Kind::Line, 3, 3, 9, 1, 2}, LayerCase{Kind::Line, 3, 3, 1, 9, 2},
+                                           LayerCase{Kind::Arc, 1, 0, 1, 9, 2}, LayerCase{Kind::Arc, 1, 0, 2, 2, 20},
+                                           LayerCase{Kind::Point, 1, 1, 9, 1, 2},
+                                           LayerCase{Kind::Point, 1, 1, 2, 9, 21},
+                                           LayerCase{Kind::Text, 1, 1, 1, 9, 21},
+                                           LayerCase{Kind::Text, 1, 1, 9, 1, 2}));
 
 TEST_F(Convert, LayerTableNamesStatesAndMostUsedAttributes) {
     DxfOutLayerNameType = 2;
@@ -150,7 +153,7 @@ TEST(LayerCount, CountUpMapsColoursAndLineTypes) {
     EXPECT_EQ(r.colman, 3 - 1);
     EXPECT_EQ(r.ltp[19], 1);
     EXPECT_EQ(r.ltp[2], 1);
-    EXPECT_EQ(r.ltpman, 2);  // a tie: the first wins
+    EXPECT_EQ(r.ltpman, 2);                  // a tie: the first wins
     EXPECT_EQ(lc.w(2 * 16 + 4).colman, -1);  // nothing counted there
     EXPECT_EQ(lc.w(2 * 16 + 4).col[3 - 1], 0);
     EXPECT_EQ(lc.gn[2], 3);
@@ -199,13 +202,13 @@ INSTANTIATE_TEST_SUITE_P(Table, LineTypes,
 TEST_F(Convert, ColoursComeFromTheDisplayAttributes) {
     attr_.SetAttrCol(1, 0xFF00FF00u);  // pen 1 shown pure green
     Make([](TJwwData& w) {
-        w.AddEntLine(0, 0, 0, 102, 1, 0, 0, 0, 0, 10, 0);                                   // red
-        w.AddEntLine(0, 0, 0, 6, 1, 0, 0, 0, 1, 10, 1);                                     // blue
-        w.AddEntLine(0, 0, 0, 6, 1, 0, 0, 0, 2, 10, 2);                                     // blue
-        w.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 0, 0, 5, 10, 5, 2, 2, 0, 0, u"", u"AB");          // pen 1
-        w.AddEntSolid(0, 0, 1, 10, 1, 0, 0, 0x0000FF, 0, 0, 1, 0, 1, 1, 0, 1);              // own red
-        w.AddEntSolid(0, 0, 1, 10, 1, 0, 0, 0xFF0000, 2, 0, 3, 0, 3, 1, 2, 1);              // own blue
-        w.AddEntSolid(0, 0, 1, 10, 1, 0, 0, 0xFF0000, 4, 0, 5, 0, 5, 1, 4, 1);              // own blue
+        w.AddEntLine(0, 0, 0, 102, 1, 0, 0, 0, 0, 10, 0);                           // red
+        w.AddEntLine(0, 0, 0, 6, 1, 0, 0, 0, 1, 10, 1);                             // blue
+        w.AddEntLine(0, 0, 0, 6, 1, 0, 0, 0, 2, 10, 2);                             // blue
+        w.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 0, 0, 5, 10, 5, 2, 2, 0, 0, u"", u"AB");  // pen 1
+        w.AddEntSolid(0, 0, 1, 10, 1, 0, 0, 0x0000FF, 0, 0, 1, 0, 1, 1, 0, 1);      // own red
+        w.AddEntSolid(0, 0, 1, 10, 1, 0, 0, 0xFF0000, 2, 0, 3, 0, 3, 1, 2, 1);      // own blue
+        w.AddEntSolid(0, 0, 1, 10, 1, 0, 0, 0xFF0000, 4, 0, 5, 0, 5, 1, 4, 1);      // own blue
     });
     ASSERT_EQ(m.de.Line.size(), 3u);
     EXPECT_EQ(m.lays[4].col, 5);
@@ -295,7 +298,7 @@ TEST_F(Convert, TextVariablesAreExpandedWithTheDrawingsContext) {
     ASSERT_EQ(m.de.Moji.size(), 4u);
     EXPECT_EQ(m.de.Moji[0].st, u"設計.jww");
     EXPECT_EQ(m.de.Moji[1].st, u"second");
-    EXPECT_EQ(m.de.Moji[2].st, u"=y/%y");  // not a single variable
+    EXPECT_EQ(m.de.Moji[2].st, u"=y/%y");       // not a single variable
     EXPECT_EQ(m.de.Moji[3].st, u"2019/ 5/ 1");  // the file date of the fixture
 }
 
@@ -368,16 +371,13 @@ TEST_P(Arcs, AnglesInNormalisedDegrees) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Arcs,
-                         ::testing::Values(ArcCase{-30, 60, 0, 1, 0, kDxfArc, 330, 60},
-                                           ArcCase{30, -60, 0, 1, 0, kDxfArc, 330, 60},
-                                           ArcCase{400, 20, 0, 1, 0, kDxfArc, 40, 20},
-                                           ArcCase{10, 30, 20, 1, 0, kDxfArc, 30, 30},
-                                           ArcCase{10, 360, 0, 1, 0, kDxfCircle, 0, 0},
-                                           ArcCase{0, 0, 0, 1, 0x08, kDxfCircle, 0, 0},
-                                           ArcCase{30, 90, 45, 0.5, 0, kDxfEllipse, 30, 90},
-                                           ArcCase{0, 0, 45, 0.5, 0x08, kDxfEllipse, 0, 0},
-                                           ArcCase{10, 30, 0, 1 + 1e-13, 0, kDxfArc, 10, 30}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Arcs,
+    ::testing::Values(ArcCase{-30, 60, 0, 1, 0, kDxfArc, 330, 60}, ArcCase{30, -60, 0, 1, 0, kDxfArc, 330, 60},
+                      ArcCase{400, 20, 0, 1, 0, kDxfArc, 40, 20}, ArcCase{10, 30, 20, 1, 0, kDxfArc, 30, 30},
+                      ArcCase{10, 360, 0, 1, 0, kDxfCircle, 0, 0}, ArcCase{0, 0, 0, 1, 0x08, kDxfCircle, 0, 0},
+                      ArcCase{30, 90, 45, 0.5, 0, kDxfEllipse, 30, 90}, ArcCase{0, 0, 45, 0.5, 0x08, kDxfEllipse, 0, 0},
+                      ArcCase{10, 30, 0, 1 + 1e-13, 0, kDxfArc, 10, 30}));
 
 // ---- solids ----
 
@@ -544,8 +544,9 @@ TEST(ImageSize, FormatsAndFiles) {
     bmp += std::string(24, '\0');
     dxftest::WriteFile(dir / "b.bmp", bmp);
     dxftest::WriteFile(dir / "c.gif", std::string("GIF89a\x0b\x00\x0c\x00\x00\x00\x00", 13) + std::string(20, '\0'));
-    dxftest::WriteFile(dir / "d.tga", std::string("\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x02\x00\x18\x00", 18) +
-                                          std::string(12, '\0'));
+    dxftest::WriteFile(dir / "d.tga",
+                       std::string("\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x02\x00\x18\x00", 18) +
+                           std::string(12, '\0'));
     int32_t w = 0, h = 0;
     EXPECT_TRUE(JwImagePixelSize(U(dir / "a.png"), w, h));
     EXPECT_EQ(w, 7);
@@ -555,8 +556,8 @@ TEST(ImageSize, FormatsAndFiles) {
     EXPECT_TRUE(JwImagePixelSize(U(dir / "c.gif"), w, h));
     EXPECT_EQ(w, 11);
     EXPECT_FALSE(JwImagePixelSize(U(dir / "d.tga"), w, h));  // only BMP, JPEG, PNG and GIF
-    EXPECT_FALSE(JwImagePixelSize(U(dir), w, h));             // a folder
-    EXPECT_FALSE(JwImagePixelSize(u"/dev/zero", w, h));       // never a device
+    EXPECT_FALSE(JwImagePixelSize(U(dir), w, h));            // a folder
+    EXPECT_FALSE(JwImagePixelSize(u"/dev/zero", w, h));      // never a device
     EXPECT_FALSE(JwImagePixelSize(U(dir / "missing.png"), w, h));
 }
 

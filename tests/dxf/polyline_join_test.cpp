@@ -71,7 +71,9 @@ const double kH = kPi / 2;
 INSTANTIATE_TEST_SUITE_P(
     Table, Chaining,
     ::testing::Values(
-        ChainCase{"TwoLinesEndToEnd", {{1, 1, 0, 0, 10, 0, 0}, {1, 1, 10, 0, 10, 10, 0}}, {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}}},
+        ChainCase{"TwoLinesEndToEnd",
+                  {{1, 1, 0, 0, 10, 0, 0}, {1, 1, 10, 0, 10, 10, 0}},
+                  {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}}},
         ChainCase{"OtherColourStaysApart",
                   {{1, 1, 0, 0, 10, 0, 0}, {1, 2, 10, 0, 10, 10, 0}},
                   {{{0, 0, 0}, {10, 0, 0}}, {{10, 0, 0}, {10, 10, 0}}}},
@@ -209,8 +211,13 @@ protected:
         std::string s;
         for (const TDXF_EntNo& n : e.No) {
             if (n.tp == kDxfVport) continue;
-            s += n.tp == kDxfLine ? "L" : n.tp == kDxfArc ? "A" : n.tp == kDxfCircle ? "C" : n.tp == kDxfEllipse ? "E"
-                 : n.tp == kDxfPLine ? "P" : n.tp == kDxfMoji ? "T" : "?";
+            s += n.tp == kDxfLine      ? "L"
+                 : n.tp == kDxfArc     ? "A"
+                 : n.tp == kDxfCircle  ? "C"
+                 : n.tp == kDxfEllipse ? "E"
+                 : n.tp == kDxfPLine   ? "P"
+                 : n.tp == kDxfMoji    ? "T"
+                                       : "?";
         }
         return s;
     }
@@ -218,15 +225,15 @@ protected:
 
 TEST_F(JoinConvert, WhatIsNeverJoined) {
     Convert([](TJwwData& w) {
-        w.AddEntLine(5, 0, 0, 1, 1, 0, 0, 0, 0, 10, 0);       // joined (a polyline of its own)
-        w.AddEntLine(0, 0, 0, 1, 1, 0, 0, 10, 0, 20, 0);      // no curve group
-        w.AddEntLine(5, 0, 0, 1, 1, 0, 1, 20, 0, 30, 0);      // flag 0x20
-        w.AddEntLine(5, 0, 0, 1, 1, 0, 2, 30, 0, 40, 0);      // flag 0x2000
-        w.AddEntArc(5, 0, 0, 1, 1, 0, 0, 0, 0, 10, 0.5, 0, 90, 0);   // elliptical
-        w.AddEntArc(5, 0, 0, 1, 1, 0, 8, 0, 0, 10, 1, 0, 0, 0);      // full circle
-        w.AddEntArc(5, 0, 0, 1, 1, 0, 0, 0, 0, 10, 1, 0, 0, 0);      // zero sweep
-        w.AddEntArc(5, 0, 0, 1, 1, 0, 0, 0, 0, 10, 1, 0, 360, 0);    // a whole turn
-        w.AddEntArc(5, 0, 0, 1, 1, 0, 2, 0, 0, 10, 1, 0, 90, 0);     // flag 0x40
+        w.AddEntLine(5, 0, 0, 1, 1, 0, 0, 0, 0, 10, 0);             // joined (a polyline of its own)
+        w.AddEntLine(0, 0, 0, 1, 1, 0, 0, 10, 0, 20, 0);            // no curve group
+        w.AddEntLine(5, 0, 0, 1, 1, 0, 1, 20, 0, 30, 0);            // flag 0x20
+        w.AddEntLine(5, 0, 0, 1, 1, 0, 2, 30, 0, 40, 0);            // flag 0x2000
+        w.AddEntArc(5, 0, 0, 1, 1, 0, 0, 0, 0, 10, 0.5, 0, 90, 0);  // elliptical
+        w.AddEntArc(5, 0, 0, 1, 1, 0, 8, 0, 0, 10, 1, 0, 0, 0);     // full circle
+        w.AddEntArc(5, 0, 0, 1, 1, 0, 0, 0, 0, 10, 1, 0, 0, 0);     // zero sweep
+        w.AddEntArc(5, 0, 0, 1, 1, 0, 0, 0, 0, 10, 1, 0, 360, 0);   // a whole turn
+        w.AddEntArc(5, 0, 0, 1, 1, 0, 2, 0, 0, 10, 1, 0, 90, 0);    // flag 0x40
         w.AddEntSunpo(5, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 40, 0, 50, 0, 45, 1, 2, 2, 0, 0, u"", u"10");
     });
     // The exploded dimension (line, text) comes before the one chain.
@@ -272,12 +279,12 @@ TEST_F(JoinConvert, ChainsInBlocksAndEverySpaceMode) {
     };
     struct Mode {
         int32_t space;
-        int32_t refSpace;    // space of the reference group's chain
-        double refX2;        // its second vertex
-        double otherX2;      // group 1's second vertex
+        int32_t refSpace;  // space of the reference group's chain
+        double refX2;      // its second vertex
+        double otherX2;    // group 1's second vertex
     };
-    for (const Mode& mode : {Mode{0, 0, (10 + 210) * 1.0, (10 + 210) * 1.0}, Mode{1, 1, 220, 2200},
-                             Mode{2, 1, 220, 2200}}) {
+    for (const Mode& mode :
+         {Mode{0, 0, (10 + 210) * 1.0, (10 + 210) * 1.0}, Mode{1, 1, 220, 2200}, Mode{2, 1, 220, 2200}}) {
         SCOPED_TRACE(mode.space);
         DxfOutSpace = mode.space;
         Fresh();

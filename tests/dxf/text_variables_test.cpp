@@ -6,8 +6,8 @@
 
 #include "dxf/dxf_model.h"
 #include "dxf/text_expansion.h"
-#include "support/day_counts.h"
 #include "export_fixture.h"
+#include "support/day_counts.h"
 #include "support/program_values.h"
 #include "support/text_encoding.h"
 
@@ -67,21 +67,21 @@ INSTANTIATE_TEST_SUITE_P(
         Kind1Case{u"%f3", 4, u"設"},
         // Memo, drawing time, user variables.
         Kind1Case{u"%mm", 4, u"一行目　二行目"}, Kind1Case{u"%m1", 4, u"一行目"}, Kind1Case{u"%m2", 4, u"二行目"},
-        Kind1Case{u"&T", 4, u"3 : 26"}, Kind1Case{u"=T", 4, u"3 : 26"},
-        Kind1Case{u"%%会社", 4, u"株式会社テスト"}, Kind1Case{u"%%無い名前", 4, u"無い名前"}, Kind1Case{u"%%", 4, u"＿"},
-        Kind1Case{u"%%空", 4, u""},
+        Kind1Case{u"&T", 4, u"3 : 26"}, Kind1Case{u"=T", 4, u"3 : 26"}, Kind1Case{u"%%会社", 4, u"株式会社テスト"},
+        Kind1Case{u"%%無い名前", 4, u"無い名前"}, Kind1Case{u"%%", 4, u"＿"}, Kind1Case{u"%%空", 4, u""},
         // Scales: group 2 is 1:100, group 3 is 2:1, the print scale 2; special layers 1:1.
-        Kind1Case{u"%SS", OnGroup(2), u"1/100"}, Kind1Case{u"%SS", OnGroup(3), u"2/1"}, Kind1Case{u"%ss", OnGroup(2), u"100"},
-        Kind1Case{u"%SP", OnGroup(2), u"1/50"}, Kind1Case{u"%sp", OnGroup(2), u"50"}, Kind1Case{u"%SP", OnGroup(3), u"4/1"},
+        Kind1Case{u"%SS", OnGroup(2), u"1/100"}, Kind1Case{u"%SS", OnGroup(3), u"2/1"},
+        Kind1Case{u"%ss", OnGroup(2), u"100"}, Kind1Case{u"%SP", OnGroup(2), u"1/50"},
+        Kind1Case{u"%sp", OnGroup(2), u"50"}, Kind1Case{u"%SP", OnGroup(3), u"4/1"},
         Kind1Case{u"%sp", OnGroup(3), u"4"}, Kind1Case{u"%SS", 2, u"1/1"},
         // The export's date, 2024-03-05 14:07:09, with the padding of each character.
         Kind1Case{u"%m", 4, u"03"}, Kind1Case{u"&m", 4, u" 3"}, Kind1Case{u"$m", 4, u"3 "}, Kind1Case{u"%y", 4, u"24"},
         Kind1Case{u"%d", 4, u"05"}, Kind1Case{u"%H", 4, u"14"}, Kind1Case{u"%h", 4, u"02"}, Kind1Case{u"%M", 4, u"07"},
-        Kind1Case{u"$S", 4, u"9 "}, Kind1Case{u"%n", 4, u"PM"}, Kind1Case{u"%N", 4, u"後"}, Kind1Case{u"%ma", 4, u"MAR"},
-        Kind1Case{u"%w", 4, u"火"}, Kind1Case{u"&W", 4, u"火"}, Kind1Case{u"%wa", 4, u"TUE"},
-        Kind1Case{u"%j", 4, u"2024/ 3/ 5"}, Kind1Case{u"%J", 4, u"令和6年 3月 5日"}, Kind1Case{u"%E", 4, u"06"},
-        Kind1Case{u"&G", 4, u" 6"}, Kind1Case{u"%Y", 4, u"36"}, Kind1Case{u"%GＧ", 4, u"令和"},
-        Kind1Case{u"%GＧＥ", 4, u"令和06"}, Kind1Case{u"%GＧＥＥ", 4, u"令和6年"},
+        Kind1Case{u"$S", 4, u"9 "}, Kind1Case{u"%n", 4, u"PM"}, Kind1Case{u"%N", 4, u"後"},
+        Kind1Case{u"%ma", 4, u"MAR"}, Kind1Case{u"%w", 4, u"火"}, Kind1Case{u"&W", 4, u"火"},
+        Kind1Case{u"%wa", 4, u"TUE"}, Kind1Case{u"%j", 4, u"2024/ 3/ 5"}, Kind1Case{u"%J", 4, u"令和6年 3月 5日"},
+        Kind1Case{u"%E", 4, u"06"}, Kind1Case{u"&G", 4, u" 6"}, Kind1Case{u"%Y", 4, u"36"},
+        Kind1Case{u"%GＧ", 4, u"令和"}, Kind1Case{u"%GＧＥ", 4, u"令和06"}, Kind1Case{u"%GＧＥＥ", 4, u"令和6年"},
         // The file date, 2019-05-01 08:04:02: the first year of 令和, still 平成 31 for "Y".
         Kind1Case{u"=m", 4, u"05"}, Kind1Case{u"_m", 4, u" 5"}, Kind1Case{u"=y", 4, u"19"}, Kind1Case{u"=E", 4, u"元"},
         Kind1Case{u"=Y", 4, u"31"}, Kind1Case{u"_GＧＥＥ", 4, u"令和元年"}, Kind1Case{u"=J", 4, u"令和元年 5月 1日"},
@@ -175,8 +175,10 @@ protected:
     void SetUp() override {
         m.AddLtype(u"Continuous", u"", {});
         m.AddLayer(u"0", 7, 1, 0, true, true);
-        for (int i = 0; i < 8; ++i) m.AddLayer(u"L" + JwString(1, static_cast<char16_t>(u'a' + i)), 7, 1, 0, true, true);
-        m.SetMojiExpInfo(true, true, u"/d/設計図面.jww", u"", u"", 0, 0, 0, 1, {}, {11, 12, 13, 14, 15, 16, 17, 18, 19});
+        for (int i = 0; i < 8; ++i)
+            m.AddLayer(u"L" + JwString(1, static_cast<char16_t>(u'a' + i)), 7, 1, 0, true, true);
+        m.SetMojiExpInfo(true, true, u"/d/設計図面.jww", u"", u"", 0, 0, 0, 1, {},
+                         {11, 12, 13, 14, 15, 16, 17, 18, 19});
         saved = JwRefList;
     }
     void TearDown() override { JwRefList = saved; }

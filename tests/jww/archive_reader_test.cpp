@@ -96,10 +96,10 @@ TEST(ArchiveReaderTest, ClassTagFormsAndObjectIndex) {
 
 TEST(ArchiveReaderTest, BadClassTagsThrow) {
     const std::vector<uint8_t> cases[] = {
-        {},                                // end of file
-        {0x01, 0x80},                      // reference to an index never registered
+        {},                                    // end of file
+        {0x01, 0x80},                          // reference to an index never registered
         {0xFF, 0x7F, 0x05, 0x00, 0x00, 0x80},  // long reference, unregistered
-        {0x34, 0x12},                      // below 0x8000: names no class
+        {0x34, 0x12},                          // below 0x8000: names no class
     };
     for (const auto& bytes : cases) {
         ArchiveReader a(bytes.data(), bytes.size());

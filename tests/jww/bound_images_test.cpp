@@ -55,10 +55,10 @@ TEST(BoundImagesTest, ExtractsEveryImageIntoTheFolder) {
     test::TempFolder t;
     t.File("a.png", {'o', 'l', 'd'});  // replaced by the extracted image
     const std::vector<Entry> entries = {
-        {"a.png", Pattern(2048, 1)},    // exactly one block
-        {"", {}},                       // no name: no data follows
-        {"zero.bin", {}},               // size 0: no data follows
-        {"b.bmp.gz", Pattern(2047, 2)}, // a remainder only
+        {"a.png", Pattern(2048, 1)},     // exactly one block
+        {"", {}},                        // no name: no data follows
+        {"zero.bin", {}},                // size 0: no data follows
+        {"b.bmp.gz", Pattern(2047, 2)},  // a remainder only
     };
     const std::vector<uint8_t> f = DrawingWithImages(entries);
     TJwwData m;
@@ -108,9 +108,14 @@ TEST(BoundImagesTest, NamesThatLeaveTheFolderTouchNothing) {
     fs::create_directories(t.path() / "sub");
     t.File("victim.png", {'v'});
     const std::vector<Entry> entries = {
-        {"../victim.png", Pattern(4, 1)}, {"..\\victim.png", Pattern(4, 2)}, {"sub/x.png", Pattern(4, 3)},
-        {"C:x.png", Pattern(4, 4)},       {"..", Pattern(4, 5)},             {" . ", Pattern(4, 6)},
-        {"/tmp/abs.png", Pattern(4, 7)},  {"ok.png", Pattern(9, 8)},
+        {"../victim.png", Pattern(4, 1)},
+        {"..\\victim.png", Pattern(4, 2)},
+        {"sub/x.png", Pattern(4, 3)},
+        {"C:x.png", Pattern(4, 4)},
+        {"..", Pattern(4, 5)},
+        {" . ", Pattern(4, 6)},
+        {"/tmp/abs.png", Pattern(4, 7)},
+        {"ok.png", Pattern(9, 8)},
     };
     const std::vector<uint8_t> f = DrawingWithImages(entries);
     TJwwData m;

@@ -41,7 +41,16 @@ TEST_P(EntityBodyTest, EveryKind) {
     b.NewClass("CDataTen").Point(v, MakeAttr(100, 2), 7, 8, 0, 33, 1.25, 2.5);
     b.ClassRef(5).Point(v, MakeAttr(1, 2), 9, 9, 1);
     b.NewClass("CDataMoji").MojiFixed(v, att, 1, 1, NAN, INFINITY, NAN).Str("Font").Str("a\r\nb");
-    b.NewClass("CDataSolid").Attr(v, MakeAttr(1, 10)).F64(1).F64(2).F64(3).F64(4).F64(5).F64(6).F64(7).F64(8)
+    b.NewClass("CDataSolid")
+        .Attr(v, MakeAttr(1, 10))
+        .F64(1)
+        .F64(2)
+        .F64(3)
+        .F64(4)
+        .F64(5)
+        .F64(6)
+        .F64(7)
+        .F64(8)
         .U32(0xABCDEF);
     b.ClassRef(10).Attr(v, MakeAttr(1, 9)).F64(1).F64(2).F64(3).F64(4).F64(5).F64(6).F64(7).F64(8);
     b.NewClass("CDataBlock").Block(v, att, 100, 200, 77);
@@ -136,11 +145,11 @@ TEST(EntityReaderTest, ClassIndicesAcrossTheFile) {
     b.NewClass("CDataTen").Point(700, MakeAttr(), 5, 5);  // class 4, object 5
     b.Count(2);
     b.NewClass("CDataList").BlockDefHead(700, MakeAttr(), 1, 0, "A", 3);  // class 6, def 7
-    b.ClassRef(1).Line(700, MakeAttr(), 0, 0, 3, 3);                       // 8
-    b.ClassRefLong(4).Point(700, MakeAttr(), 1, 1);                        // 9
-    b.NewClass("CDataEnko").Attr(700, MakeAttr()).Fill(60);                // class 10, object 11
-    b.ClassRef(6).BlockDefHead(700, MakeAttr(), 2, 0, "B", 1);             // 12
-    b.ClassRef(10).Attr(700, MakeAttr()).Fill(60);                         // 13
+    b.ClassRef(1).Line(700, MakeAttr(), 0, 0, 3, 3);                      // 8
+    b.ClassRefLong(4).Point(700, MakeAttr(), 1, 1);                       // 9
+    b.NewClass("CDataEnko").Attr(700, MakeAttr()).Fill(60);               // class 10, object 11
+    b.ClassRef(6).BlockDefHead(700, MakeAttr(), 2, 0, "B", 1);            // 12
+    b.ClassRef(10).Attr(700, MakeAttr()).Fill(60);                        // 13
     b.I32(0);
     const TJwwData m = ReadJww(700, b);
     EXPECT_EQ(m.EntLineN, 2);
@@ -216,7 +225,7 @@ TEST(EntityReaderTest, PreviewBudgets) {
         int32_t lines, defs, members, n2;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0}, {2, 2, 0, 0, 0}, {3, 3, 0, 0, 0}, {4, 3, 1, 1, 1},
+        {0, 0, 0, 0, 0}, {2, 2, 0, 0, 0}, {3, 3, 0, 0, 0},   {4, 3, 1, 1, 1},
         {5, 3, 1, 2, 1}, {7, 3, 1, 4, 1}, {100, 3, 1, 4, 1},
     };
     for (const Case& c : cases) {

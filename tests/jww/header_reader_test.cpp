@@ -189,8 +189,7 @@ TEST(HeaderReaderTest, DerivedValuesAndRepairs) {
 
 TEST(HeaderReaderTest, LineWidthModes) {
     const std::tuple<int32_t, bool, int32_t> cases[] = {
-        {-450, true, -50}, {-250, true, 50}, {-101, true, -100}, {-350, true, -100},
-        {-100, false, -100}, {5, false, 5},
+        {-450, true, -50}, {-250, true, 50}, {-101, true, -100}, {-350, true, -100}, {-100, false, -100}, {5, false, 5},
     };
     for (auto [wid, mode, bak] : cases) {
         TJwwData src = test::PlainHeaderModel();
@@ -213,9 +212,8 @@ TEST(HeaderReaderTest, Failures) {
         const char* error;
     };
     const Case cases[] = {
-        {"JwwData.", 219, 0, kErrJwwVersion}, {"JwwData.", 701, 0, kErrJwwVersion},
-        {"JwwDatX.", 600, 0, kErrJwwHeader},  {"JwsData.", 600, 0, kErrJwwHeader},
-        {"JwwData.", 600, 8, kErrFileIO},      {"JwwData.", 600, 500, kErrFileIO},
+        {"JwwData.", 219, 0, kErrJwwVersion}, {"JwwData.", 701, 0, kErrJwwVersion}, {"JwwDatX.", 600, 0, kErrJwwHeader},
+        {"JwsData.", 600, 0, kErrJwwHeader},  {"JwwData.", 600, 8, kErrFileIO},     {"JwwData.", 600, 500, kErrFileIO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signature + std::to_string(c.ver));
@@ -312,8 +310,8 @@ TEST(JwsHeaderTest, FieldsAndFailures) {
     EXPECT_EQ(m.Enthd.dmy16, 2.5);
     EXPECT_EQ(m.Enthd.My2, 4.5);
 
-    const std::pair<int, const char*> versions[] = {{220, kErrJwsVersion}, {229, kErrJwsVersion},
-                                                     {701, kErrJwsVersion}, {230, ""}, {700, ""}};
+    const std::pair<int, const char*> versions[] = {
+        {220, kErrJwsVersion}, {229, kErrJwsVersion}, {701, kErrJwsVersion}, {230, ""}, {700, ""}};
     for (auto [ver, err] : versions) {
         const std::vector<uint8_t> v = test::JwsFile(ver, body);
         TJwsData j;

@@ -17,9 +17,7 @@ namespace {
 using test::ByteBuilder;
 using test::MakeAttr;
 
-std::vector<uint8_t> Sample(const char* name) {
-    return test::ReadFileBytes(test::SamplePath(name));
-}
+std::vector<uint8_t> Sample(const char* name) { return test::ReadFileBytes(test::SamplePath(name)); }
 
 template <class Model>
 int32_t StoredEntities(const Model& m) {

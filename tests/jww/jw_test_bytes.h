@@ -88,8 +88,8 @@ public:
         AppendLine(bytes, ver, MakeLine(x1, y1, x2, y2, a));
         return *this;
     }
-    ByteBuilder& Point(int ver, const TEntJwwAttr& a, double x, double y, uint32_t kariten = 0,
-                       uint32_t code = 0, double rot = 0, double scale = 0) {
+    ByteBuilder& Point(int ver, const TEntJwwAttr& a, double x, double y, uint32_t kariten = 0, uint32_t code = 0,
+                       double rot = 0, double scale = 0) {
         AppendPoint(bytes, ver, MakePoint(x, y, a, kariten, code, rot, scale));
         return *this;
     }
@@ -117,8 +117,8 @@ public:
         return *this;
     }
     // Definition after its tag: fixed part, name, member count.
-    ByteBuilder& BlockDefHead(int ver, const TEntJwwAttr& a, uint32_t number, uint32_t dtime,
-                              const std::string& name, int32_t members) {
+    ByteBuilder& BlockDefHead(int ver, const TEntJwwAttr& a, uint32_t number, uint32_t dtime, const std::string& name,
+                              int32_t members) {
         Attr(ver, a);
         U32(number).U32(0).U32(dtime);
         if (dtime & 0x80000000u) Fill(8, 0x77);
@@ -149,14 +149,19 @@ inline void AppendJwwHeader(ByteBuilder& b, int ver, const TJwwData& src, const 
     b.F64(h.dKageLevel).F64(h.dKageIdo).I32(h.nKage9_15JiFlg).F64(h.dKabeKageLevel);
     if (ver >= 300) b.F64(h.dTenkuuZuLevel).F64(h.dTenkuuZuEnkoR);
     b.I32(h.nMMTani3D);
-    b.F64(h.dBairitsu).F64(h.DPGenten_x).F64(h.DPGenten_y).F64(h.dHanniBairitsu).F64(h.DPHanniGenten_x)
+    b.F64(h.dBairitsu)
+        .F64(h.DPGenten_x)
+        .F64(h.DPGenten_y)
+        .F64(h.dHanniBairitsu)
+        .F64(h.DPHanniGenten_x)
         .F64(h.DPHanniGenten_y);
     if (ver >= 231) {
         for (int m = 0; m < 8; ++m)
-            b.F64(h.dZoomJumpBairitsu[m]).F64(h.DPZoomJumpGenten_x[m]).F64(h.DPZoomJumpGenten_y[m])
+            b.F64(h.dZoomJumpBairitsu[m])
+                .F64(h.DPZoomJumpGenten_x[m])
+                .F64(h.DPZoomJumpGenten_y[m])
                 .I32(h.nZoomJumpGLay[m]);
-        b.F64(h.dDm11).F64(h.dDm12).F64(h.dDm13).I32(h.lnDm1).F64(h.dDm21).F64(h.dDm22).F64(h.dMojiBG)
-            .I32(h.nMojiBG);
+        b.F64(h.dDm11).F64(h.dDm12).F64(h.dDm13).I32(h.lnDm1).F64(h.dDm21).F64(h.dDm22).F64(h.dMojiBG).I32(h.nMojiBG);
     } else {
         for (int m = 0; m < 4; ++m)
             b.F64(h.dZoomJumpBairitsu[m]).F64(h.DPZoomJumpGenten_x[m]).F64(h.DPZoomJumpGenten_y[m]);
@@ -168,16 +173,34 @@ inline void AppendJwwHeader(ByteBuilder& b, int ver, const TJwwData& src, const 
     for (const auto& t : src.EntLtp1)
         b.I32(t.alLType).I32(t.anTokushuSenUintDot).I32(t.anTokushuSenPich).I32(t.anPrtTokushuSenPich);
     for (const auto& r : src.EntLtp2)
-        b.I32(r.alLType).I32(r.anRandSenWide).I32(r.anTokushuSenPich).I32(r.anPrtRandSenWide)
+        b.I32(r.alLType)
+            .I32(r.anRandSenWide)
+            .I32(r.anTokushuSenPich)
+            .I32(r.anPrtRandSenWide)
             .I32(r.anPrtTokushuSenPich);
     for (const auto& t : src.EntLtp3)
         b.I32(t.alLType).I32(t.anTokushuSenUintDot).I32(t.anTokushuSenPich).I32(t.anPrtTokushuSenPich);
-    b.I32(h.nDrawGamenTen).I32(h.nDrawPrtTen).I32(h.nBitMapFirstDraw).I32(h.nGyakuDraw).I32(h.nGyakuSearch)
-        .I32(h.nColorPrint).I32(h.nLayJunPrint).I32(h.nColJunPrint).I32(h.nPrtRenzoku).I32(h.nPrtKyoutsuuGray);
+    b.I32(h.nDrawGamenTen)
+        .I32(h.nDrawPrtTen)
+        .I32(h.nBitMapFirstDraw)
+        .I32(h.nGyakuDraw)
+        .I32(h.nGyakuSearch)
+        .I32(h.nColorPrint)
+        .I32(h.nLayJunPrint)
+        .I32(h.nColJunPrint)
+        .I32(h.nPrtRenzoku)
+        .I32(h.nPrtKyoutsuuGray);
     b.I32(h.nPrtDpi * 10 + h.nPrtDispOnlyNonDraw);
     if (ver >= 223)
-        b.I32(h.lnDrawTime).I32(h.nEyeInit).I32(h.dEye_H_Ichi_1).I32(h.dEye_H_Ichi_2).I32(h.dEye_H_Ichi_3)
-            .F64(h.dEye_Z_Ichi_1).F64(h.dEye_Y_Ichi_1).F64(h.dEye_Z_Ichi_2).F64(h.dEye_Y_Ichi_2)
+        b.I32(h.lnDrawTime)
+            .I32(h.nEyeInit)
+            .I32(h.dEye_H_Ichi_1)
+            .I32(h.dEye_H_Ichi_2)
+            .I32(h.dEye_H_Ichi_3)
+            .F64(h.dEye_Z_Ichi_1)
+            .F64(h.dEye_Y_Ichi_1)
+            .F64(h.dEye_Z_Ichi_2)
+            .F64(h.dEye_Y_Ichi_2)
             .F64(h.dEye_V_Ichi_3);
     if (ver >= 225) b.F64(h.dSenNagasaSnpou).F64(h.dBoxSunpouX).F64(h.dBoxSunpouY).F64(h.dEnHankeiSnpou);
     if (ver >= 230) b.I32(h.nSolidNinniColor).I32(h.SolidColor);

@@ -38,7 +38,8 @@ TEST(ReadDetailTest, BodyFailuresSayWhereAndWhat) {
         std::string detail;
     };
     const Case cases[] = {
-        {"no entity count", 600, [](ByteBuilder&) {}, "entity count at byte " + Hex(h6) + ": the file ends before the count"},
+        {"no entity count", 600, [](ByteBuilder&) {},
+         "entity count at byte " + Hex(h6) + ": the file ends before the count"},
         {"cut inside entity 2", 600,
          [&](ByteBuilder& b) {
              b.Count(3);
@@ -59,7 +60,8 @@ TEST(ReadDetailTest, BodyFailuresSayWhereAndWhat) {
              firstLine(b);
              b.ClassRef(40).Fill(60);
          },
-         "entity 2 at byte " + Hex(h6 + 2 + 61) + ": the class tag refers to index 40, which no class of the file took"},
+         "entity 2 at byte " + Hex(h6 + 2 + 61) +
+             ": the class tag refers to index 40, which no class of the file took"},
         {"more definitions than the file holds", 600, [](ByteBuilder& b) { b.Count(0).Count(50000).Fill(20); },
          "block definition 1 at byte " + Hex(h6 + 4) +
              ": the file states 50000 block definitions, more than the rest of it holds"},
@@ -71,7 +73,8 @@ TEST(ReadDetailTest, BodyFailuresSayWhereAndWhat) {
          // Definition head: class record 15 bytes, fixed part 27, name 2, member count 2.
          "block definition 1, member 2 (CDataSen) at byte " + Hex(h6 + 4 + 46 + 61) +
              ": the file ends inside the record"},
-        {"image larger than the file", 700, [](ByteBuilder& b) { b.Count(0).Count(0).I32(1).Str("a.png").I32(1000).Fill(10); },
+        {"image larger than the file", 700,
+         [](ByteBuilder& b) { b.Count(0).Count(0).I32(1).Str("a.png").I32(1000).Fill(10); },
          "bound image 1 at byte " + Hex(h7 + 4 + 4) + ": the image's size 1000 is more than the rest of the file"},
     };
     for (const Case& c : cases) {
@@ -101,7 +104,8 @@ TEST(ReadDetailTest, HeaderFailuresSayWhatWasFound) {
         std::string detail;
     };
     const Case cases[] = {
-        {"signature", badSignature, kErrJwwHeader, "header at byte 0x0: the file does not begin with the signature \"JwwData.\""},
+        {"signature", badSignature, kErrJwwHeader,
+         "header at byte 0x0: the file does not begin with the signature \"JwwData.\""},
         {"version", badVersion, kErrJwwVersion, "header at byte 0x8: the version 701 is outside 220-700"},
     };
     for (const Case& c : cases) {

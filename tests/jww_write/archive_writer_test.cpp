@@ -49,7 +49,7 @@ TEST(StrOut, LengthForms) {
         size_t units;
         char16_t ch;
         int opt;
-        Bytes prefix;     // expected bytes before the text
+        Bytes prefix;      // expected bytes before the text
         size_t textBytes;  // expected number of text bytes
     };
     const LenCase cases[] = {
@@ -100,8 +100,10 @@ TEST(CountOutClassOut, Encodings) {
     for (const auto& c : cases) {
         MemorySink sink;
         ArchiveWriter aw(sink);
-        if (c.count) aw.CountOut(c.n);
-        else aw.ClassOut(c.n);
+        if (c.count)
+            aw.CountOut(c.n);
+        else
+            aw.ClassOut(c.n);
         EXPECT_EQ(Hex(sink.Take()), Hex(c.expected)) << (c.count ? "count " : "class ") << c.n;
     }
 }
@@ -116,7 +118,7 @@ TEST(NewClassOut, SchemaIsLowWordOfVersion) {
 
 // Line types 31..62 and colours 101..356 of the formats before 4.20.
 constexpr int kStyleMap[32] = {1, 4, 3, 6, 8, 8, 2, 5, 7, 6, 6, 8, 8, 17, 17, 1,
-                               1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+                               1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  1,  1};
 constexpr int kColorMap[16] = {2, 8, 3, 6, 4, 5, 1, 2, 5, 8, 4, 3, 6, 5, 2, 2};
 
 TEST(AttrOut, ExtendedStylesAndColoursMappedBelow420) {
@@ -124,8 +126,10 @@ TEST(AttrOut, ExtendedStylesAndColoursMappedBelow420) {
         for (int s = 31; s <= 62; ++s) {
             const auto a = NormalizeAttrForOutput(300, Att(static_cast<uint8_t>(s), 1), kind);
             int expected = s;
-            if (kind <= 2) expected = kStyleMap[s - 31];
-            else if (kind == 3 || kind == 4) expected = 1;  // validation of points and texts
+            if (kind <= 2)
+                expected = kStyleMap[s - 31];
+            else if (kind == 3 || kind == 4)
+                expected = 1;  // validation of points and texts
             EXPECT_EQ(+a.nPenStyle, expected) << "kind " << kind << " style " << s;
             EXPECT_EQ(+NormalizeAttrForOutput(420, Att(static_cast<uint8_t>(s), 1), kind).nPenStyle,
                       kind <= 2 || kind >= 5 ? s : 1);
@@ -148,11 +152,10 @@ TEST(AttrOut, ValidationAtEveryVersion) {
         uint16_t colorOut;
     };
     const Case cases[] = {
-        {1, 0, 0, 1, 1},       {1, 10, 10, 1, 1},     {1, 19, 9, 19, 9},     {1, 20, 100, 1, 1},
-        {1, 63, 357, 1, 1},    {2, 11, 5, 11, 5},     {2, 30, 1, 1, 1},      {3, 100, 2, 100, 2},
-        {3, 2, 2, 1, 2},       {3, 9, 10, 1, 1},      {4, 9, 3, 9, 3},       {4, 100, 3, 1, 3},
-        {4, 0, 0, 1, 1},       {5, 200, 10, 200, 1},  {5, 0, 9, 0, 9},       {6, 7, 10, 7, 10},
-        {6, 0, 11, 0, 1},      {6, 111, 0, 111, 1},   {7, 250, 0, 250, 0},   {8, 0, 999, 0, 999},
+        {1, 0, 0, 1, 1},   {1, 10, 10, 1, 1}, {1, 19, 9, 19, 9},   {1, 20, 100, 1, 1},   {1, 63, 357, 1, 1},
+        {2, 11, 5, 11, 5}, {2, 30, 1, 1, 1},  {3, 100, 2, 100, 2}, {3, 2, 2, 1, 2},      {3, 9, 10, 1, 1},
+        {4, 9, 3, 9, 3},   {4, 100, 3, 1, 3}, {4, 0, 0, 1, 1},     {5, 200, 10, 200, 1}, {5, 0, 9, 0, 9},
+        {6, 7, 10, 7, 10}, {6, 0, 11, 0, 1},  {6, 111, 0, 111, 1}, {7, 250, 0, 250, 0},  {8, 0, 999, 0, 999},
     };
     for (int ver : {220, 351, 700}) {
         for (const auto& c : cases) {

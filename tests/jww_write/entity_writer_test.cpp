@@ -12,8 +12,14 @@ using jw::TEntJwwAttr;
 using jw::TJwwData;
 
 jw::TEntJwwEnko Arc() {
-    return jw::TEntJwwEnko{.att = Att(2, 3, 5, 1, 2, 0x20, 7), .start_x = 10, .start_y = 20, .dHankei = 5,
-                           .radKaishiKaku = 0.5, .radEnkoKaku = 1.5, .radKatamukiKaku = 0.25, .dHenpeiRitsu = 1,
+    return jw::TEntJwwEnko{.att = Att(2, 3, 5, 1, 2, 0x20, 7),
+                           .start_x = 10,
+                           .start_y = 20,
+                           .dHankei = 5,
+                           .radKaishiKaku = 0.5,
+                           .radEnkoKaku = 1.5,
+                           .radKatamukiKaku = 0.25,
+                           .dHenpeiRitsu = 1,
                            .bZenEnFlg = 0};
 }
 
@@ -167,7 +173,7 @@ TEST(EntityWriter, DefinitionsWithOutputNumbers) {
     // definition: it is left out, and the count says so.
     {
         B e;
-        e.w(2).newClass(700, "CDataBlock");        // class 1, insert 2
+        e.w(2).newClass(700, "CDataBlock");         // class 1, insert 2
         BlockBody(e, Insert(12, 1), 12).w(0x8001);  // 3
         BlockBody(e, Insert(9, 2), 9);
         e.w(3).newClass(700, "CDataList");           // class 4
@@ -175,8 +181,8 @@ TEST(EntityWriter, DefinitionsWithOutputNumbers) {
         e.newClass(700, "CDataSen");                 // class 6, line 7
         LineBody(e, ml1).w(0x8004);
         e.att(d9.att).c(9).c(1).c(5).str("B").w(3).w(0x8006);  // definition 8, line 9
-        LineBody(e, ml1).w(0x8001);                             // insert 10
-        BlockBody(e, Insert(12, 3), 12).w(0x8006);              // line 11
+        LineBody(e, ml1).w(0x8001);                            // insert 10
+        BlockBody(e, Insert(12, 3), 12).w(0x8006);             // line 11
         LineBody(e, ml2).w(0x8004);
         e.att(d12.att).c(12).c(1).c(5).str("C").w(1);  // definition 12
         e.newClass(700, "CDataEnko");
@@ -185,14 +191,14 @@ TEST(EntityWriter, DefinitionsWithOutputNumbers) {
     }
     m.PurgeUnusedBlocks = true;
     B e;
-    e.w(2).newClass(700, "CDataBlock");  // class 1, insert 2
+    e.w(2).newClass(700, "CDataBlock");        // class 1, insert 2
     BlockBody(e, Insert(12, 1), 1).w(0x8001);  // 3
     BlockBody(e, Insert(9, 2), 0);
-    e.w(2).newClass(700, "CDataList");  // class 4
+    e.w(2).newClass(700, "CDataList");           // class 4
     e.att(d9.att).c(0).c(1).c(5).str("B").w(3);  // definition 5, counted before its members
-    e.newClass(700, "CDataSen");  // class 6, line 7
-    LineBody(e, ml1).w(0x8001);  // insert 8
-    BlockBody(e, Insert(12, 3), 1).w(0x8006);  // line 9
+    e.newClass(700, "CDataSen");                 // class 6, line 7
+    LineBody(e, ml1).w(0x8001);                  // insert 8
+    BlockBody(e, Insert(12, 3), 1).w(0x8006);    // line 9
     LineBody(e, ml2).w(0x8004);
     e.att(d12.att).c(1).c(1).c(5).str("C").w(1);
     e.newClass(700, "CDataEnko");
@@ -317,7 +323,7 @@ TEST(EntityWriter, SxfDimensionSplitBelow420) {
     AddSunpo(m, d);
 
     B split;
-    split.w(7).newClass(351, "CDataSunpou");  // class 1, dimension 2
+    split.w(7).newClass(351, "CDataSunpou");             // class 1, dimension 2
     SunpoHead(split, d, 351).newClass(351, "CDataSen");  // class 3, Ho1 4
     LineBody(split, d.Ho1, 351).w(0x8003);
     LineBody(split, d.Ho2, 351).newClass(351, "CDataTen");  // class 6
@@ -388,7 +394,10 @@ TEST(EntityWriter, TextStringOptions) {
         {"file name needs comma", 0x01, u"^@BMC:\\dir\\img.jpg", u"^@BMC:\\dir\\img.jpg"},
         {"temp first", 0x09, u"^@BM%temp%C:\\x\\img.jpg,5", u"^@BMimg.jpg,5"},
         {"temp kept without bit", 0x01, u"^@BM%temp%img.jpg,5", u"^@BM%temp%img.jpg,5"},
-        {"cleaned", 0, JwString(u"a^mb\\nc\x01" u"d\r\n"), u"abcd"},
+        {"cleaned", 0,
+         JwString(u"a^mb\\nc\x01"
+                  u"d\r\n"),
+         u"abcd"},
         {"control only", 0, u"\t", u" "},
         {"percent", 0x10, u"%%ABC", u"%%ABC"},
         {"cleaned before rewrite", 0x08, u"\x01^@BM%temp%i.jpg,1", u"^@BMi.jpg,1"},

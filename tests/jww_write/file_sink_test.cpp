@@ -43,7 +43,8 @@ TEST(FileSink, FailedSavesCreateNothing) {
         EXPECT_FALSE(m.FileOut(dir / rel, 700)) << what;
         EXPECT_EQ(m.LastError.rfind("cannot create ", 0), 0u) << what << ": " << m.LastError;
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"plain"}) << what;
-        EXPECT_EQ(ReadFileBytes(dir.path() / "plain"), Bytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'l', 'd', 'e', 'r'}));
+        EXPECT_EQ(ReadFileBytes(dir.path() / "plain"),
+                  Bytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'l', 'd', 'e', 'r'}));
     }
     TJwwData m = SmallDrawing();
     EXPECT_FALSE(m.FileOut(u"", 700));

@@ -49,8 +49,8 @@ TEST(HeaderWriter, LengthAtEveryVersionThreshold) {
     // +184 for eight jump marks instead of four (above 2.30); +16 sky map
     // (3.00); +12215 extended tables (4.20).
     const std::pair<int, size_t> cases[] = {
-        {220, 4037},  {223, 4097},  {225, 4129},  {230, 4137},  {231, 4321},
-        {300, 4337},  {351, 4337},  {420, 16552}, {600, 16552}, {700, 16552},
+        {220, 4037}, {223, 4097}, {225, 4129},  {230, 4137},  {231, 4321},
+        {300, 4337}, {351, 4337}, {420, 16552}, {600, 16552}, {700, 16552},
     };
     TempDir dir;
     for (const auto& [ver, header] : cases) {
@@ -78,17 +78,37 @@ TJwwData HeldAsIs() {
     jw::TEntJwwHeader& h = m.Enthd;
     h.strMemo = u"m\r\n1";
     int32_t n = 1;
-    for (int32_t* f : {&h.nZumen, &h.nWriteGLay, &h.lnSunpou1, &h.lnSunpou5, &h.nPrtSet, &h.nMemoriMode,
-                       &h.nKage9_15JiFlg, &h.nMMTani3D, &h.lnDm1, &h.nMojiBG, &h.nDrawGamenTen, &h.nGyakuSearch,
-                       &h.nPrtKyoutsuuGray, &h.lnDrawTime, &h.nEyeInit, &h.dEye_H_Ichi_1, &h.dEye_H_Ichi_3,
-                       &h.nSolidNinniColor, &h.SolidColor, &h.nMojiColor, &h.nMojiShu, &h.nMojiKijunZureOn})
+    for (int32_t* f :
+         {&h.nZumen,           &h.nWriteGLay, &h.lnSunpou1, &h.lnSunpou5,       &h.nPrtSet,       &h.nMemoriMode,
+          &h.nKage9_15JiFlg,   &h.nMMTani3D,  &h.lnDm1,     &h.nMojiBG,         &h.nDrawGamenTen, &h.nGyakuSearch,
+          &h.nPrtKyoutsuuGray, &h.lnDrawTime, &h.nEyeInit,  &h.dEye_H_Ichi_1,   &h.dEye_H_Ichi_3, &h.nSolidNinniColor,
+          &h.SolidColor,       &h.nMojiColor, &h.nMojiShu,  &h.nMojiKijunZureOn})
         *f = ++n;
     double x = 0.5;
-    for (double* f : {&h.DPPrtGenten_x, &h.dPrtBairitsu, &h.dMemoriHyoujiMin, &h.DpMemoriKjTen_y, &h.dKageLevel,
-                      &h.dKabeKageLevel, &h.dTenkuuZuLevel, &h.dTenkuuZuEnkoR, &h.dBairitsu, &h.DPHanniGenten_y,
-                      &h.dDm11, &h.dDm22, &h.dMojiBG, &h.dRyougawaFukusenTomeDe, &h.dEye_Z_Ichi_1, &h.dEye_V_Ichi_3,
-                      &h.dSenNagasaSnpou, &h.dEnHankeiSnpou, &h.dMojiSizeX, &h.dMojiSizeY, &h.dMojiKankaku,
-                      &h.dMojiSeiriSuu, &h.adMojiKijunZureX0, &h.adMojiKijunZureY2})
+    for (double* f : {&h.DPPrtGenten_x,
+                      &h.dPrtBairitsu,
+                      &h.dMemoriHyoujiMin,
+                      &h.DpMemoriKjTen_y,
+                      &h.dKageLevel,
+                      &h.dKabeKageLevel,
+                      &h.dTenkuuZuLevel,
+                      &h.dTenkuuZuEnkoR,
+                      &h.dBairitsu,
+                      &h.DPHanniGenten_y,
+                      &h.dDm11,
+                      &h.dDm22,
+                      &h.dMojiBG,
+                      &h.dRyougawaFukusenTomeDe,
+                      &h.dEye_Z_Ichi_1,
+                      &h.dEye_V_Ichi_3,
+                      &h.dSenNagasaSnpou,
+                      &h.dEnHankeiSnpou,
+                      &h.dMojiSizeX,
+                      &h.dMojiSizeY,
+                      &h.dMojiKankaku,
+                      &h.dMojiSeiriSuu,
+                      &h.adMojiKijunZureX0,
+                      &h.adMojiKijunZureY2})
         *f = x += 1.25;
     h.nMaxDrawWid = h.nMaxDrawWidBak = 5;
     h.nPrtDpi = 2;
@@ -309,8 +329,8 @@ TEST(HeaderWriter, ExtendedTablesAndDefaultNames) {
         m.EntColS[i].aPrtPenColor = 5000 + i;
     }
     m.EntColS[5].astrUDColorName = u"赤";
-    m.EntColS[6].astrUDColorName = u" \u3000 ";   // blank
-    m.EntColS[7].astrUDColorName = u"\t";         // blank once cleaned
+    m.EntColS[6].astrUDColorName = u" \u3000 ";  // blank
+    m.EntColS[7].astrUDColorName = u"\t";        // blank once cleaned
     m.EntColS[8].astrUDColorName = u"B^mlue";
     m.EntLtpS[3].alLType = 0;
     m.EntLtpS[4].alLType = 0x0F0F;

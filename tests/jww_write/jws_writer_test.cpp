@@ -41,8 +41,7 @@ Bytes Header(const TJwsData& m, int ver) {
 
 TEST(JwsWriter, VersionAdjustedHeaderAndEntities) {
     const std::pair<int, int> cases[] = {
-        {220, 230}, {223, 230}, {225, 230}, {230, 230}, {300, 351},
-        {351, 351}, {420, 420}, {600, 600}, {700, 700},
+        {220, 230}, {223, 230}, {225, 230}, {230, 230}, {300, 351}, {351, 351}, {420, 420}, {600, 600}, {700, 700},
     };
     TempDir dir;
     for (const auto& [asked, written] : cases) {

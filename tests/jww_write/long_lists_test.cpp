@@ -38,24 +38,22 @@ bool Append(TJwwData& m, int def, int kind, int i) {
                            : m.AddBlkTen(def, 0, 0, 2, 4, code, 0, 0, x, y, angle, 1);
         }
         case 4:
-            return def < 0 ? m.AddEntMoji(0, 0, 3, 5, 1, 0, 0, 2, x, y, x + 9, y, 3, 3, 0.5, 0, u"ＭＳ 明朝", text)
-                           : m.AddBlkMoji(def, 0, 0, 3, 5, 1, 0, 0, 2, x, y, x + 9, y, 3, 3, 0.5, 0, u"ＭＳ 明朝",
-                                          text);
+            return def < 0
+                       ? m.AddEntMoji(0, 0, 3, 5, 1, 0, 0, 2, x, y, x + 9, y, 3, 3, 0.5, 0, u"ＭＳ 明朝", text)
+                       : m.AddBlkMoji(def, 0, 0, 3, 5, 1, 0, 0, 2, x, y, x + 9, y, 3, 3, 0.5, 0, u"ＭＳ 明朝", text);
         case 5:
             if (i % 2)  // SXF mode
-                return def < 0 ? m.AddEntSunpo(0, 0, 4, 2, 1, 0, 0, 2, 1, 0, 0, 3, x, y, x + 9, y, x + 3, y + 1,
-                                               x + 6, y + 1, 3, 3, 0.3, 0, u"", text, ho1, ho2, te1, te2, kt1, kt2)
-                               : m.AddBlkSunpo(def, 0, 0, 4, 2, 1, 0, 0, 2, 1, 0, 0, 3, x, y, x + 9, y, x + 3,
-                                               y + 1, x + 6, y + 1, 3, 3, 0.3, 0, u"", text, ho1, ho2, te1, te2,
-                                               kt1, kt2);
+                return def < 0 ? m.AddEntSunpo(0, 0, 4, 2, 1, 0, 0, 2, 1, 0, 0, 3, x, y, x + 9, y, x + 3, y + 1, x + 6,
+                                               y + 1, 3, 3, 0.3, 0, u"", text, ho1, ho2, te1, te2, kt1, kt2)
+                               : m.AddBlkSunpo(def, 0, 0, 4, 2, 1, 0, 0, 2, 1, 0, 0, 3, x, y, x + 9, y, x + 3, y + 1,
+                                               x + 6, y + 1, 3, 3, 0.3, 0, u"", text, ho1, ho2, te1, te2, kt1, kt2);
             return def < 0 ? m.AddEntSunpo(0, 0, 4, 2, 1, 0, 0, 2, 1, 0, 0, 3, x, y, x + 9, y, x + 3, y + 1, x + 6,
                                            y + 1, 3, 3, 0.3, 0, u"", text)
-                           : m.AddBlkSunpo(def, 0, 0, 4, 2, 1, 0, 0, 2, 1, 0, 0, 3, x, y, x + 9, y, x + 3, y + 1,
-                                           x + 6, y + 1, 3, 3, 0.3, 0, u"", text);
+                           : m.AddBlkSunpo(def, 0, 0, 4, 2, 1, 0, 0, 2, 1, 0, 0, 3, x, y, x + 9, y, x + 3, y + 1, x + 6,
+                                           y + 1, 3, 3, 0.3, 0, u"", text);
         case 6:
             return def < 0 ? m.AddEntSolid(0, 0, 5, i % 2 ? 10 : 6, 1, 0, 0, i * 7, x, y, x + 1, y, x + 1, y + 1)
-                           : m.AddBlkSolid(def, 0, 0, 5, i % 2 ? 10 : 6, 1, 0, 0, i * 7, x, y, x + 1, y, x + 1,
-                                           y + 1);
+                           : m.AddBlkSolid(def, 0, 0, 5, i % 2 ? 10 : 6, 1, 0, 0, i * 7, x, y, x + 1, y, x + 1, y + 1);
         default:
             return def < 0 ? m.AddEntBlock(0, 0, 6, 1, 1, 0, 0, i % 2, x, y, 1, 1, 0)
                            : m.AddBlkBlock(def, 0, 0, 6, 1, 1, 0, 0, 0, x, y, 1, 1, 0);

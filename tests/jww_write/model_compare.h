@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/jw_data.h"
@@ -30,38 +30,126 @@ public:
 #define ZS_F(f) Val("Enthd." #f, a.f, b.f)
 #define ZS_A(f, n) \
     for (int k = 0; k < n; ++k) Val("Enthd." #f "[" + std::to_string(k) + "]", a.f[k], b.f[k])
-        ZS_F(jwVer); ZS_F(strMemo); ZS_F(nZumen); ZS_F(nWriteGLay);
-        ZS_F(lnSunpou1); ZS_F(lnSunpou2); ZS_F(lnSunpou3); ZS_F(lnSunpou4); ZS_F(lnSunpou5);
-        ZS_F(nMaxDrawWid); ZS_F(bSenHaba100); ZS_F(nMaxDrawWidBak);
-        ZS_F(DPPrtGenten_x); ZS_F(DPPrtGenten_y); ZS_F(dPrtBairitsu); ZS_F(nPrtSet); ZS_F(nMemoriMode);
-        ZS_F(dMemoriHyoujiMin); ZS_F(dMemoriX); ZS_F(dMemoriY); ZS_F(DpMemoriKjTen_x); ZS_F(DpMemoriKjTen_y);
-        ZS_F(dKageLevel); ZS_F(dKageIdo); ZS_F(nKage9_15JiFlg); ZS_F(dKabeKageLevel);
-        ZS_F(dTenkuuZuLevel); ZS_F(dTenkuuZuEnkoR); ZS_F(nMMTani3D); ZS_F(dBairitsu);
-        ZS_F(DPGenten_x); ZS_F(DPGenten_y); ZS_F(dHanniBairitsu); ZS_F(DPHanniGenten_x); ZS_F(DPHanniGenten_y);
-        ZS_A(dZoomJumpBairitsu, 8); ZS_A(DPZoomJumpGenten_x, 8); ZS_A(DPZoomJumpGenten_y, 8); ZS_A(nZoomJumpGLay, 8);
-        ZS_F(dDm11); ZS_F(dDm12); ZS_F(dDm13); ZS_F(lnDm1); ZS_F(dDm21); ZS_F(dDm22); ZS_F(dMojiBG); ZS_F(nMojiBG);
-        ZS_A(adFukusenSuuchi, 10); ZS_F(dRyougawaFukusenTomeDe);
-        ZS_F(nDrawGamenTen); ZS_F(nDrawPrtTen); ZS_F(nBitMapFirstDraw); ZS_F(nGyakuDraw); ZS_F(nGyakuSearch);
-        ZS_F(nColorPrint); ZS_F(nLayJunPrint); ZS_F(nColJunPrint); ZS_F(nPrtRenzoku); ZS_F(nPrtKyoutsuuGray);
-        ZS_F(nPrtDispOnlyNonDraw); ZS_F(nPrtDpi); ZS_F(lnDrawTime); ZS_F(nEyeInit);
-        ZS_F(dEye_H_Ichi_1); ZS_F(dEye_H_Ichi_2); ZS_F(dEye_H_Ichi_3); ZS_F(dEye_Z_Ichi_1); ZS_F(dEye_Y_Ichi_1);
-        ZS_F(dEye_Z_Ichi_2); ZS_F(dEye_Y_Ichi_2); ZS_F(dEye_V_Ichi_3);
-        ZS_F(dSenNagasaSnpou); ZS_F(dBoxSunpouX); ZS_F(dBoxSunpouY); ZS_F(dEnHankeiSnpou);
-        ZS_F(nSolidNinniColor); ZS_F(SolidColor); ZS_F(dMojiSizeX); ZS_F(dMojiSizeY); ZS_F(dMojiKankaku);
-        ZS_F(nMojiColor); ZS_F(nMojiShu); ZS_F(dMojiSeiriGyouKan); ZS_F(dMojiSeiriSuu); ZS_F(nMojiKijunZureOn);
-        ZS_F(adMojiKijunZureX0); ZS_F(adMojiKijunZureX1); ZS_F(adMojiKijunZureX2);
-        ZS_F(adMojiKijunZureY0); ZS_F(adMojiKijunZureY1); ZS_F(adMojiKijunZureY2);
-        ZS_F(n1); ZS_F(n2);
+        ZS_F(jwVer);
+        ZS_F(strMemo);
+        ZS_F(nZumen);
+        ZS_F(nWriteGLay);
+        ZS_F(lnSunpou1);
+        ZS_F(lnSunpou2);
+        ZS_F(lnSunpou3);
+        ZS_F(lnSunpou4);
+        ZS_F(lnSunpou5);
+        ZS_F(nMaxDrawWid);
+        ZS_F(bSenHaba100);
+        ZS_F(nMaxDrawWidBak);
+        ZS_F(DPPrtGenten_x);
+        ZS_F(DPPrtGenten_y);
+        ZS_F(dPrtBairitsu);
+        ZS_F(nPrtSet);
+        ZS_F(nMemoriMode);
+        ZS_F(dMemoriHyoujiMin);
+        ZS_F(dMemoriX);
+        ZS_F(dMemoriY);
+        ZS_F(DpMemoriKjTen_x);
+        ZS_F(DpMemoriKjTen_y);
+        ZS_F(dKageLevel);
+        ZS_F(dKageIdo);
+        ZS_F(nKage9_15JiFlg);
+        ZS_F(dKabeKageLevel);
+        ZS_F(dTenkuuZuLevel);
+        ZS_F(dTenkuuZuEnkoR);
+        ZS_F(nMMTani3D);
+        ZS_F(dBairitsu);
+        ZS_F(DPGenten_x);
+        ZS_F(DPGenten_y);
+        ZS_F(dHanniBairitsu);
+        ZS_F(DPHanniGenten_x);
+        ZS_F(DPHanniGenten_y);
+        ZS_A(dZoomJumpBairitsu, 8);
+        ZS_A(DPZoomJumpGenten_x, 8);
+        ZS_A(DPZoomJumpGenten_y, 8);
+        ZS_A(nZoomJumpGLay, 8);
+        ZS_F(dDm11);
+        ZS_F(dDm12);
+        ZS_F(dDm13);
+        ZS_F(lnDm1);
+        ZS_F(dDm21);
+        ZS_F(dDm22);
+        ZS_F(dMojiBG);
+        ZS_F(nMojiBG);
+        ZS_A(adFukusenSuuchi, 10);
+        ZS_F(dRyougawaFukusenTomeDe);
+        ZS_F(nDrawGamenTen);
+        ZS_F(nDrawPrtTen);
+        ZS_F(nBitMapFirstDraw);
+        ZS_F(nGyakuDraw);
+        ZS_F(nGyakuSearch);
+        ZS_F(nColorPrint);
+        ZS_F(nLayJunPrint);
+        ZS_F(nColJunPrint);
+        ZS_F(nPrtRenzoku);
+        ZS_F(nPrtKyoutsuuGray);
+        ZS_F(nPrtDispOnlyNonDraw);
+        ZS_F(nPrtDpi);
+        ZS_F(lnDrawTime);
+        ZS_F(nEyeInit);
+        ZS_F(dEye_H_Ichi_1);
+        ZS_F(dEye_H_Ichi_2);
+        ZS_F(dEye_H_Ichi_3);
+        ZS_F(dEye_Z_Ichi_1);
+        ZS_F(dEye_Y_Ichi_1);
+        ZS_F(dEye_Z_Ichi_2);
+        ZS_F(dEye_Y_Ichi_2);
+        ZS_F(dEye_V_Ichi_3);
+        ZS_F(dSenNagasaSnpou);
+        ZS_F(dBoxSunpouX);
+        ZS_F(dBoxSunpouY);
+        ZS_F(dEnHankeiSnpou);
+        ZS_F(nSolidNinniColor);
+        ZS_F(SolidColor);
+        ZS_F(dMojiSizeX);
+        ZS_F(dMojiSizeY);
+        ZS_F(dMojiKankaku);
+        ZS_F(nMojiColor);
+        ZS_F(nMojiShu);
+        ZS_F(dMojiSeiriGyouKan);
+        ZS_F(dMojiSeiriSuu);
+        ZS_F(nMojiKijunZureOn);
+        ZS_F(adMojiKijunZureX0);
+        ZS_F(adMojiKijunZureX1);
+        ZS_F(adMojiKijunZureX2);
+        ZS_F(adMojiKijunZureY0);
+        ZS_F(adMojiKijunZureY1);
+        ZS_F(adMojiKijunZureY2);
+        ZS_F(n1);
+        ZS_F(n2);
 #undef ZS_F
 #undef ZS_A
     }
 
     void JwsHeader(const jw::TEntJwsHeader& a, const jw::TEntJwsHeader& b) {
 #define ZS_F(f) Val("Enthd." #f, a.f, b.f)
-        ZS_F(jwVer); ZS_F(BasePoint_x); ZS_F(BasePoint_y);
-        ZS_F(dmy01); ZS_F(dmy02); ZS_F(dmy03); ZS_F(dmy04); ZS_F(dmy05); ZS_F(dmy06);
-        ZS_F(dmy11); ZS_F(dmy12); ZS_F(dmy13); ZS_F(dmy14); ZS_F(dmy15); ZS_F(dmy16);
-        ZS_F(Mx1); ZS_F(My1); ZS_F(Mx2); ZS_F(My2); ZS_F(n1); ZS_F(n2);
+        ZS_F(jwVer);
+        ZS_F(BasePoint_x);
+        ZS_F(BasePoint_y);
+        ZS_F(dmy01);
+        ZS_F(dmy02);
+        ZS_F(dmy03);
+        ZS_F(dmy04);
+        ZS_F(dmy05);
+        ZS_F(dmy06);
+        ZS_F(dmy11);
+        ZS_F(dmy12);
+        ZS_F(dmy13);
+        ZS_F(dmy14);
+        ZS_F(dmy15);
+        ZS_F(dmy16);
+        ZS_F(Mx1);
+        ZS_F(My1);
+        ZS_F(Mx2);
+        ZS_F(My2);
+        ZS_F(n1);
+        ZS_F(n2);
 #undef ZS_F
     }
 
@@ -116,7 +204,8 @@ public:
             Val(p + "anPrtTokushuSenPich", x.anPrtTokushuSenPich, y.anPrtTokushuSenPich);
             Val(p + "astrUDLTypeName", x.astrUDLTypeName, y.astrUDLTypeName);
             Val(p + "anUDLTypeSegment", x.anUDLTypeSegment, y.anUDLTypeSegment);
-            for (int k = 0; k < 10; ++k) Val(p + "pitch" + std::to_string(k), x.aadUDLTypePitch[k], y.aadUDLTypePitch[k]);
+            for (int k = 0; k < 10; ++k)
+                Val(p + "pitch" + std::to_string(k), x.aadUDLTypePitch[k], y.aadUDLTypePitch[k]);
         }
     }
 
@@ -142,10 +231,10 @@ public:
         Val("MojiEncode", a.MojiEncode, b.MojiEncode);
         Val("EntBlockNum", a.EntBlockNum, b.EntBlockNum);
         Val("EntBlockTreeN", a.EntBlockTreeN, b.EntBlockTreeN);
-        Entities("", a.EntNo, b.EntNo, a.Hd().n1, b.Hd().n1, a.EntLine, b.EntLine, a.EntLineN, b.EntLineN,
-                 a.EntEnko, b.EntEnko, a.EntEnkoN, b.EntEnkoN, a.EntTen, b.EntTen, a.EntTenN, b.EntTenN, a.EntMoji,
-                 b.EntMoji, a.EntMojiN, b.EntMojiN, a.EntSunpo, b.EntSunpo, a.EntSunpoN, b.EntSunpoN, a.EntSolid,
-                 b.EntSolid, a.EntSolidN, b.EntSolidN, a.EntBlock, b.EntBlock, a.EntBlockN, b.EntBlockN);
+        Entities("", a.EntNo, b.EntNo, a.Hd().n1, b.Hd().n1, a.EntLine, b.EntLine, a.EntLineN, b.EntLineN, a.EntEnko,
+                 b.EntEnko, a.EntEnkoN, b.EntEnkoN, a.EntTen, b.EntTen, a.EntTenN, b.EntTenN, a.EntMoji, b.EntMoji,
+                 a.EntMojiN, b.EntMojiN, a.EntSunpo, b.EntSunpo, a.EntSunpoN, b.EntSunpoN, a.EntSolid, b.EntSolid,
+                 a.EntSolidN, b.EntSolidN, a.EntBlock, b.EntBlock, a.EntBlockN, b.EntBlockN);
         Val("EntBlockDefN", a.EntBlockDefN, b.EntBlockDefN);
         for (int i = 0; i < std::min(a.EntBlockDefN, b.EntBlockDefN); ++i) {
             const auto &x = a.EntBlockDef[i], &y = b.EntBlockDef[i];
@@ -189,8 +278,10 @@ public:
     }
 
     void Add(const std::string& s) {
-        if (diffs.size() < limit) diffs.push_back(s);
-        else if (diffs.size() == limit) diffs.push_back("...");
+        if (diffs.size() < limit)
+            diffs.push_back(s);
+        else if (diffs.size() == limit)
+            diffs.push_back("...");
     }
 
 private:
@@ -243,20 +334,24 @@ private:
     template <class T>
     void Records(const std::string& p, const std::vector<T>& a, const std::vector<T>& b, int32_t an, int32_t bn) {
         Val(p + "N", an, bn);
-        const size_t n = std::min({static_cast<size_t>(std::max(std::min(an, bn), 0)), a.size(), b.size()}, std::less<size_t>());
+        const size_t n =
+            std::min({static_cast<size_t>(std::max(std::min(an, bn), 0)), a.size(), b.size()}, std::less<size_t>());
         for (size_t i = 0; i < n; ++i) {
             const std::string q = p + "[" + std::to_string(i) + "].";
-            if constexpr (std::is_same_v<T, jw::TEntJwwMoji>) Moji(q, a[i], b[i]);
-            else if constexpr (std::is_same_v<T, jw::TEntJwwSunpo>) Sunpo(q, a[i], b[i]);
-            else Raw(q, &a[i], &b[i], sizeof(T));
+            if constexpr (std::is_same_v<T, jw::TEntJwwMoji>)
+                Moji(q, a[i], b[i]);
+            else if constexpr (std::is_same_v<T, jw::TEntJwwSunpo>)
+                Sunpo(q, a[i], b[i]);
+            else
+                Raw(q, &a[i], &b[i], sizeof(T));
         }
     }
     template <class... R>
     void Entities(const std::string& p, const std::vector<jw::TEntJwwNo>& an, const std::vector<jw::TEntJwwNo>& bn,
                   int32_t n1a, int32_t n1b, const R&... rest) {
         Val(p + "order count", n1a, n1b);
-        const size_t n = std::min({static_cast<size_t>(std::max(std::min(n1a, n1b), 0)), an.size(), bn.size()},
-                                  std::less<size_t>());
+        const size_t n =
+            std::min({static_cast<size_t>(std::max(std::min(n1a, n1b), 0)), an.size(), bn.size()}, std::less<size_t>());
         for (size_t i = 0; i < n; ++i) {
             if (an[i].EntType != bn[i].EntType || an[i].EntNo != bn[i].EntNo) {
                 Add(p + "order[" + std::to_string(i) + "]: " + std::to_string(an[i].EntType) + "," +
@@ -276,13 +371,20 @@ private:
     }
     template <class T>
     static const char* KindName() {
-        if constexpr (std::is_same_v<T, jw::TEntJwwLine>) return "Line";
-        else if constexpr (std::is_same_v<T, jw::TEntJwwEnko>) return "Enko";
-        else if constexpr (std::is_same_v<T, jw::TEntJwwTen>) return "Ten";
-        else if constexpr (std::is_same_v<T, jw::TEntJwwMoji>) return "Moji";
-        else if constexpr (std::is_same_v<T, jw::TEntJwwSunpo>) return "Sunpo";
-        else if constexpr (std::is_same_v<T, jw::TEntJwwSolid>) return "Solid";
-        else return "Block";
+        if constexpr (std::is_same_v<T, jw::TEntJwwLine>)
+            return "Line";
+        else if constexpr (std::is_same_v<T, jw::TEntJwwEnko>)
+            return "Enko";
+        else if constexpr (std::is_same_v<T, jw::TEntJwwTen>)
+            return "Ten";
+        else if constexpr (std::is_same_v<T, jw::TEntJwwMoji>)
+            return "Moji";
+        else if constexpr (std::is_same_v<T, jw::TEntJwwSunpo>)
+            return "Sunpo";
+        else if constexpr (std::is_same_v<T, jw::TEntJwwSolid>)
+            return "Solid";
+        else
+            return "Block";
     }
 };
 

@@ -1,7 +1,7 @@
 // Round trips over the real samples: read, write, read again.
-#include "model_compare.h"
 #include <cmath>
 #include <type_traits>
+#include "model_compare.h"
 
 #include "common/samples.h"
 #include "jww/save_losses.h"
@@ -91,8 +91,8 @@ void NormaliseHeaderAsSaved(TJwwData& m, int ver) {
     }
     for (int k = 0; k < 33; ++k) {
         auto& t = m.EntLtpS[k];
-        const bool valid = t.anUDLTypeSegment == 2 || t.anUDLTypeSegment == 4 || t.anUDLTypeSegment == 6 ||
-                           t.anUDLTypeSegment == 8;
+        const bool valid =
+            t.anUDLTypeSegment == 2 || t.anUDLTypeSegment == 4 || t.anUDLTypeSegment == 6 || t.anUDLTypeSegment == 8;
         if (k >= 17 && !valid) {
             t = {};
             t.alLType = static_cast<int32_t>(0xC3C3C3C3u);
@@ -264,8 +264,8 @@ public:
             Entities(d.mLine, d.mEnko, d.mTen, d.mMoji, d.mSunpo, d.mSolid, d.mBlock);
         }
         // A figure without texts, dimensions and definitions holds no string.
-        const bool anyString = dynamic_cast<const TJwwData*>(&m) != nullptr || m.EntMojiN > 0 || m.EntSunpoN > 0 ||
-                               !m.EntBlockDef.empty();
+        const bool anyString =
+            dynamic_cast<const TJwwData*>(&m) != nullptr || m.EntMojiN > 0 || m.EntSunpoN > 0 || !m.EntBlockDef.empty();
         m.MojiEncode = utf16_ && anyString;
         if (ver_ < 700) {
             m.BindImage.clear();

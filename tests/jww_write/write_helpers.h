@@ -26,7 +26,10 @@ using Bytes = std::vector<uint8_t>;
 // Expected bytes, little-endian.
 struct B {
     Bytes v;
-    B& u8(uint8_t x) { v.push_back(x); return *this; }
+    B& u8(uint8_t x) {
+        v.push_back(x);
+        return *this;
+    }
     B& w(uint16_t x) { return raw(&x, 2); }
     B& i(int32_t x) { return raw(&x, 4); }
     B& c(uint32_t x) { return raw(&x, 4); }
@@ -37,9 +40,15 @@ struct B {
         return *this;
     }
     B& text(const char* s) { return raw(s, std::strlen(s)); }
-    B& bytes(const Bytes& b) { v.insert(v.end(), b.begin(), b.end()); return *this; }
+    B& bytes(const Bytes& b) {
+        v.insert(v.end(), b.begin(), b.end());
+        return *this;
+    }
     // Short ANSI archive string of ASCII text.
-    B& str(const char* s) { u8(static_cast<uint8_t>(std::strlen(s))); return text(s); }
+    B& str(const char* s) {
+        u8(static_cast<uint8_t>(std::strlen(s)));
+        return text(s);
+    }
     B& newClass(int ver, const char* name) {
         return w(0xFFFF).w(static_cast<uint16_t>(ver)).w(static_cast<uint16_t>(std::strlen(name))).text(name);
     }
@@ -51,8 +60,8 @@ struct B {
     operator Bytes() const { return v; }
 };
 
-inline jw::TEntJwwAttr Att(uint8_t style, uint16_t color, uint16_t width = 0, uint16_t layer = 0,
-                           uint16_t group = 0, uint16_t flag = 0, uint32_t lgroup = 0) {
+inline jw::TEntJwwAttr Att(uint8_t style, uint16_t color, uint16_t width = 0, uint16_t layer = 0, uint16_t group = 0,
+                           uint16_t flag = 0, uint32_t lgroup = 0) {
     return jw::test::MakeAttr(style, color, width, layer, group, flag, lgroup);
 }
 
@@ -81,15 +90,20 @@ inline jw::TEntJwwLine Line(double x1, double y1, double x2, double y2, jw::TEnt
     return jw::test::MakeLine(x1, y1, x2, y2, a);
 }
 
-inline jw::TEntJwwTen Ten(double x, double y, jw::TEntJwwAttr a = Att(1, 1)) {
-    return jw::test::MakePoint(x, y, a);
-}
+inline jw::TEntJwwTen Ten(double x, double y, jw::TEntJwwAttr a = Att(1, 1)) { return jw::test::MakePoint(x, y, a); }
 
 inline jw::TEntJwwMoji Moji(const JwString& s, jw::TEntJwwAttr a = Att(1, 1)) {
     jw::TEntJwwMoji t;
-    static_cast<jw::TEntJwwMojiFixed&>(t) =
-        jw::TEntJwwMojiFixed{.att = a, .start_x = 1, .start_y = 2, .end_x = 3, .end_y = 4, .nMojiShu = 2,
-                             .dSizeX = 2.5, .dSizeY = 2.5, .dKankaku = 0, .degKakudo = 0};
+    static_cast<jw::TEntJwwMojiFixed&>(t) = jw::TEntJwwMojiFixed{.att = a,
+                                                                 .start_x = 1,
+                                                                 .start_y = 2,
+                                                                 .end_x = 3,
+                                                                 .end_y = 4,
+                                                                 .nMojiShu = 2,
+                                                                 .dSizeX = 2.5,
+                                                                 .dSizeY = 2.5,
+                                                                 .dKankaku = 0,
+                                                                 .degKakudo = 0};
     t.strFontName = u"FONT";
     t.str = s;
     return t;

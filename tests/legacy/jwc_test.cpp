@@ -131,13 +131,13 @@ TEST(JwcRead, HeaderNumberFields) {
         int lineCount, arcCount, drawWidth, flgPthin;
         float wLayScale;
     } cases[] = {
-        {"5,2,0,0,0", 5, 2, 518, 0, 0.0f},                 // missing fields read as 0
+        {"5,2,0,0,0", 5, 2, 518, 0, 0.0f},  // missing fields read as 0
         {"1,1,0,0,0,1,1,1,1,2.5", 1, 1, 518, 0, 2.5f},
         {"3,0,0,0,0,0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,518 ,7", 3, 0, 518, 7, 0.0f},  // "518 " is 0
         {"3,0,0,0,0,0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,420,1", 3, 0, 420, 1, 0.0f},
         {"3,0,0,0,0,0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,420,1,99", 3, 0, 420, 1, 0.0f},  // extra ignored
-        {"3,0,0,0,0,0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,420,1 ", 3, 0, 420, 0, 0.0f},  // trailing space
-        {" 4,x,0,0,0", 4, 0, 518, 0, 0.0f},                // leading space allowed; "x" is 0
+        {"3,0,0,0,0,0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,420,1 ", 3, 0, 420, 0, 0.0f},    // trailing space
+        {" 4,x,0,0,0", 4, 0, 518, 0, 0.0f},  // leading space allowed; "x" is 0
         {"$10,-1", 16, -1, 518, 0, 0.0f},
         {",,", 0, 0, 518, 0, 0.0f},
     };
@@ -169,9 +169,15 @@ TEST(JwcRead, SegmentOffsetAddresses) {
         const char16_t* field;
         int32_t address;
     } cases[] = {
-        {u"6000:0000", 0x60000},  {u"6000:0010", 0x60010}, {u"6000-0010", 0x60010},  // separator not looked at
-        {u"abcd:EF01", 0xABCD0 + 0xEF01}, {u"6000", 0x60000}, {u"6000:12", 0x60012},
-        {u"60G0:0010", 0x10},     {u"", 0},                {u"FFFF:FFFF", 0xFFFF0 + 0xFFFF},
+        {u"6000:0000", 0x60000},
+        {u"6000:0010", 0x60010},
+        {u"6000-0010", 0x60010},  // separator not looked at
+        {u"abcd:EF01", 0xABCD0 + 0xEF01},
+        {u"6000", 0x60000},
+        {u"6000:12", 0x60012},
+        {u"60G0:0010", 0x10},
+        {u"", 0},
+        {u"FFFF:FFFF", 0xFFFF0 + 0xFFFF},
         {u"6000:0010xyz", 0x60010},
     };
     for (const auto& c : cases) EXPECT_EQ(legacy::SegOfsAddress(c.field), c.address) << ToUtf8(c.field);
@@ -188,10 +194,10 @@ TEST(JwcRead, DataUnitByPaperSize) {
         int psize, drawWidth;
         double width;  // paper width in millimetres
     } cases[] = {
-        {0, 518, 1189}, {1, 518, 841}, {2, 518, 594},     {3, 518, 420},      {4, 518, 297},
-        {8, 518, 1682}, {9, 518, 2378}, {10, 518, 3364},  {11, 518, 4756},    {12, 518, 10000},
-        {13, 518, 50000}, {14, 518, 100000}, {3, 420, 420}, {5, 518, 518},    {6, 518, 518},
-        {7, 300, 300},  {-1, 518, 518}, {15, 518, 518},   {4, 0, 297},  // drawWidth 0 becomes 518
+        {0, 518, 1189},   {1, 518, 841},     {2, 518, 594},   {3, 518, 420},   {4, 518, 297},
+        {8, 518, 1682},   {9, 518, 2378},    {10, 518, 3364}, {11, 518, 4756}, {12, 518, 10000},
+        {13, 518, 50000}, {14, 518, 100000}, {3, 420, 420},   {5, 518, 518},   {6, 518, 518},
+        {7, 300, 300},    {-1, 518, 518},    {15, 518, 518},  {4, 0, 297},  // drawWidth 0 becomes 518
     };
     for (const auto& c : cases) {
         JwcFile f;
@@ -202,8 +208,8 @@ TEST(JwcRead, DataUnitByPaperSize) {
         int dw = c.drawWidth == 0 ? 518 : c.drawWidth;
         EXPECT_FLOAT_EQ(d.Enthd.dataUnit, static_cast<float>(c.width / dw)) << c.psize << " " << c.drawWidth;
         EXPECT_EQ(PaperWidth(c.psize), (c.psize == 5 || c.psize == 6 || c.psize == 7 || c.psize < 0 || c.psize > 14)
-                                              ? 0
-                                              : static_cast<int32_t>(c.width));
+                                           ? 0
+                                           : static_cast<int32_t>(c.width));
     }
 }
 
@@ -215,10 +221,11 @@ TEST(JwcRead, StringAreaOffsets) {
         uint16_t seg, ofs;
         const char16_t* s;
     } cases[] = {
-        {0x6000, 0x0004, u"ABC"}, {0x6000, 0x0008, u"DEFG"} /* the area's end ends it */, {0x6000, 0x000B, u"G"},
-        {0x6000, 0x000C, u""},    {0x6000, 0x0003, u""},    {0x5FFF, 0x0014, u"ABC"} /* same address */,
-        {0x0000, 0x0000, u""},    {0xFFFF, 0xFFFF, u""},    {0x6000, 0x0005, u"BC"},
-        {0x6000, 0x0007, u""},
+        {0x6000, 0x0004, u"ABC"}, {0x6000, 0x0008, u"DEFG"} /* the area's end ends it */,
+        {0x6000, 0x000B, u"G"},   {0x6000, 0x000C, u""},
+        {0x6000, 0x0003, u""},    {0x5FFF, 0x0014, u"ABC"} /* same address */,
+        {0x0000, 0x0000, u""},    {0xFFFF, 0xFFFF, u""},
+        {0x6000, 0x0005, u"BC"},  {0x6000, 0x0007, u""},
     };
     for (const auto& c : cases) f.mojis.push_back({0, 0, 0, 0, c.ofs, c.seg, 0, 0, 0, 0});
     TJwcData d;

@@ -210,9 +210,9 @@ TEST_F(JwkTest, WriteReadAgain) {
     ASSERT_TRUE(Parse(d, SampleJwk().Bytes()));
     d.Enthd.jwID = u"jw_cad(c)sym........";
     d.Enthd.comment2 = u"second";
-    d.EntLine[0].col = 9;    // colour outside 1-6: written as the default
-    d.EntLine[0].typ = 10;   // neither 1-9 nor 11-18: written as the default
-    d.EntLine[1].typ = 18;   // kept
+    d.EntLine[0].col = 9;   // colour outside 1-6: written as the default
+    d.EntLine[0].typ = 10;  // neither 1-9 nor 11-18: written as the default
+    d.EntLine[1].typ = 18;  // kept
     d.EntArc[0].col = 0;
     d.EntArc[0].typ = 19;
     d.EntTen[0].col = 7;

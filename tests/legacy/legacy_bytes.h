@@ -122,8 +122,10 @@ struct JwcFile {
         for (int f = 0; f < 4; ++f)
             for (int i = 0; i < 11; ++i) bb.U16(static_cast<uint16_t>(100 * f + i));
         for (int i = 0; i < 16; ++i) {
-            if (ScaleSingles()) bb.F32(static_cast<float>(i) + 0.5f);
-            else bb.U16(static_cast<uint16_t>(i * 10));
+            if (ScaleSingles())
+                bb.F32(static_cast<float>(i) + 0.5f);
+            else
+                bb.U16(static_cast<uint16_t>(i * 10));
         }
         for (int i = 0; i < 16; ++i) bb.U8(static_cast<uint8_t>(1));   // group srchF
         for (int i = 0; i < 256; ++i) bb.U8(static_cast<uint8_t>(2));  // layer srchF

@@ -16,7 +16,6 @@
 namespace jw {
 namespace {
 
-
 // Fills the model the way the reader does: definitions and inserts straight
 // into the arrays, counts kept in step.
 class BlockTree : public ::testing::Test {
@@ -41,8 +40,7 @@ protected:
         m.EntBlock.push_back(Insert(number, x, y, sx, sy, rot));
         ++m.EntBlockN;
     }
-    void Nest(int32_t def, uint32_t number, double x = 0, double y = 0, double sx = 1, double sy = 1,
-              double rot = 0) {
+    void Nest(int32_t def, uint32_t number, double x = 0, double y = 0, double sx = 1, double sy = 1, double rot = 0) {
         TEntJwwBlockDef& d = m.EntBlockDef[def];
         d.mBlock.push_back(Insert(number, x, y, sx, sy, rot));
         ++d.mBlockN;
@@ -300,9 +298,9 @@ TEST_F(BlockTree, GetBlkNumber) {
 TEST_F(BlockTree, CountsBeyondTheArraysAreNotRead) {
     Def(1, u"A");
     m.EntBlockDef[0].mBlockN = 50;  // no nested insert stored
-    m.EntBlockDefN = 3;              // only one definition stored
+    m.EntBlockDefN = 3;             // only one definition stored
     Place(1);
-    m.EntBlockN = 10;                // only one insert stored
+    m.EntBlockN = 10;  // only one insert stored
     m.MakeBlockTree();
     EXPECT_EQ(m.EntBlockTreeN, 1);
     EXPECT_EQ(m.GetBlkNumber(2), -1);

@@ -56,9 +56,9 @@ TEST_F(Construction, AttributeRepair) {
     struct Case {
         int32_t in, color, style;  // stored colour and line type for `in` as both
     };
-    const Case cases[] = {{0, 1, 1},      {1, 1, 1},     {9, 9, 9},     {10, 10, 1},   {11, 1, 11},
-                          {19, 1, 19},    {20, 1, 1},    {31, 1, 31},   {62, 1, 62},   {63, 1, 1},
-                          {100, 1, 1},    {101, 101, 1}, {356, 356, 1}, {357, 1, 1},   {-1, 1, 1}};
+    const Case cases[] = {{0, 1, 1},   {1, 1, 1},     {9, 9, 9},     {10, 10, 1}, {11, 1, 11},
+                          {19, 1, 19}, {20, 1, 1},    {31, 1, 31},   {62, 1, 62}, {63, 1, 1},
+                          {100, 1, 1}, {101, 101, 1}, {356, 356, 1}, {357, 1, 1}, {-1, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         ASSERT_TRUE(m.AddEntLine(0, 15, 15, c.in, c.in, 0, 0, 0, 0, 1, 1));
@@ -84,14 +84,12 @@ TEST_F(Construction, FlagTables) {
         uint16_t sFlg;
     };
     const Case cases[] = {
-        {"line", 0x1F, 0xB820},  {"line", 0x02, 0x2000}, {"line", 0x20, 0},
-        {"arc", 0x1F, 0xF0},     {"arc", 0x08, 0},       {"point", 0x1F, 0xF0},
-        {"point", 0x10, 0x80},   {"solid", 0x1F, 0x3820}, {"solid", 0x08, 0x1000},
-        {"block", 0x1F, 0x3820}, {"blockdef", 0x1F, 0x3820},
-        {"text", 0x01, 0},       {"text", 0x02, 0x4010}, {"text", 0x04, 0x20},    {"text", 0x08, 0x40},
-        {"text", 0x10, 0x80},    {"text", 0x20, 0x100},  {"text", 0x40, 0x200},   {"text", 0x80, 0x400},
-        {"text", 0x100, 0x1000}, {"text", 0x200, 0x8000}, {"text", 0x400, 0x2000}, {"text", 0x800, 0x800},
-        {"text", 0xFFF, 0xFFF0},
+        {"line", 0x1F, 0xB820},  {"line", 0x02, 0x2000},  {"line", 0x20, 0},          {"arc", 0x1F, 0xF0},
+        {"arc", 0x08, 0},        {"point", 0x1F, 0xF0},   {"point", 0x10, 0x80},      {"solid", 0x1F, 0x3820},
+        {"solid", 0x08, 0x1000}, {"block", 0x1F, 0x3820}, {"blockdef", 0x1F, 0x3820}, {"text", 0x01, 0},
+        {"text", 0x02, 0x4010},  {"text", 0x04, 0x20},    {"text", 0x08, 0x40},       {"text", 0x10, 0x80},
+        {"text", 0x20, 0x100},   {"text", 0x40, 0x200},   {"text", 0x80, 0x400},      {"text", 0x100, 0x1000},
+        {"text", 0x200, 0x8000}, {"text", 0x400, 0x2000}, {"text", 0x800, 0x800},     {"text", 0xFFF, 0xFFF0},
     };
     ASSERT_TRUE(m.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"B"));
     for (const Case& c : cases) {
@@ -151,9 +149,9 @@ TEST_F(Construction, Points) {
         double storedScale;
     };
     const Case cases[] = {
-        {12, 0, 2, 0, 1, 0, 2},         {3, 0, 0, 3, 100, 0, 1.0},         {3, 0x08, 2, 0, 1, 1, 2},
-        {-7, 0, 1e-11, static_cast<uint32_t>(-7), 100, 0, 1.0}, {-8, 0, -5, 0, 1, 0, 1.0},
-        {11, 0, 0.5, 11, 100, 0, 0.5},
+        {12, 0, 2, 0, 1, 0, 2},    {3, 0, 0, 3, 100, 0, 1.0},
+        {3, 0x08, 2, 0, 1, 1, 2},  {-7, 0, 1e-11, static_cast<uint32_t>(-7), 100, 0, 1.0},
+        {-8, 0, -5, 0, 1, 0, 1.0}, {11, 0, 0.5, 11, 100, 0, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -209,17 +207,14 @@ TEST_F(Construction, AnchoredTextBox) {
         double x1, y1, x2, y2;
     };
     const Case cases[] = {
-        {u"AB", 3, 0, 0, 5.5, 0, 10, 0},
-        {u"AB", 1, 0, 0, 10, 0, 14.5, 0},
-        {u"AB", 5, 0, 0, 7.75, -1.5, 12.25, -1.5},
-        {u"AB", 9, 0, 0, 5.5, -3, 10, -3},
-        {u"AB", 0, 0, 0, 10, 0, 14.5, 0},      // invalid anchor: 1
-        {u"AB", 3, 90, 0, 10, -4.5, 10, 0},     // turned: the box runs up to the anchor
-        {u"あｱ", 1, 0, 0, 10, 0, 17, 0},       // full-width 4, gap 1, half-width kana 2
-        {u"A\nB", 1, 0, 0, 10, 0, 14.5, 0},    // control characters take no room
-        {u"AB", 1, 0, 0x04, 10, 0, 17, 0},     // vertical: 2 x 3 + 1 = 7 long, 4 high
-        {u"AB", 7, 0, 0x04, 10, -4, 17, -4},
-        {u"", 3, 0, 0, 10, 0, 10, 0},
+        {u"AB", 3, 0, 0, 5.5, 0, 10, 0},           {u"AB", 1, 0, 0, 10, 0, 14.5, 0},
+        {u"AB", 5, 0, 0, 7.75, -1.5, 12.25, -1.5}, {u"AB", 9, 0, 0, 5.5, -3, 10, -3},
+        {u"AB", 0, 0, 0, 10, 0, 14.5, 0},    // invalid anchor: 1
+        {u"AB", 3, 90, 0, 10, -4.5, 10, 0},  // turned: the box runs up to the anchor
+        {u"あｱ", 1, 0, 0, 10, 0, 17, 0},     // full-width 4, gap 1, half-width kana 2
+        {u"A\nB", 1, 0, 0, 10, 0, 14.5, 0},  // control characters take no room
+        {u"AB", 1, 0, 0x04, 10, 0, 17, 0},   // vertical: 2 x 3 + 1 = 7 long, 4 high
+        {u"AB", 7, 0, 0x04, 10, -4, 17, -4},       {u"", 3, 0, 0, 10, 0, 10, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "anchor " << c.anchor << " angle " << c.angle << " fl " << c.fl);
@@ -439,8 +434,8 @@ TEST_F(Construction, AddEntPostBuildsTheBlockTree) {
 }
 
 TEST_F(Construction, DimensionWithoutSxfParts) {
-    ASSERT_TRUE(m.AddEntSunpo(9, 1, 2, 3, 2, 4, 0x1D, 5, 12, 6, 0x06, 10003, 0, 0, 100, 0, 40, 1, 60, 1, 9, 9, 9,
-                              0, u"f", u"100"));
+    ASSERT_TRUE(m.AddEntSunpo(9, 1, 2, 3, 2, 4, 0x1D, 5, 12, 6, 0x06, 10003, 0, 0, 100, 0, 40, 1, 60, 1, 9, 9, 9, 0,
+                              u"f", u"100"));
     const TEntJwwSunpo& s = m.EntSunpo[0];
     EXPECT_EQ(+s.att.sFlg, 0x2000);
     EXPECT_EQ(+s.att.nPenStyle, 2);
@@ -516,8 +511,8 @@ TEST_F(Construction, DimensionSxfParts) {
     // No part switched on: not an SXF dimension.
     const SxfTen teOff{0, 5, 3, 8, 0, 2};
     const SxfKt ktOff{0, 6, -3, 0, 0, 10, -5, 3};
-    ASSERT_TRUE(m.AddEntSunpo(0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 10, 0, 5, 1, 0, 0, 0, 0, u"", u"10", off,
-                              off, teOff, teOff, ktOff, ktOff));
+    ASSERT_TRUE(m.AddEntSunpo(0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 10, 0, 5, 1, 0, 0, 0, 0, u"", u"10", off, off,
+                              teOff, teOff, ktOff, ktOff));
     EXPECT_EQ(m.EntSunpo[1].bSxfMode, 0);
     EXPECT_EQ(+m.EntSunpo[1].Kt1.att.nPenStyle, 0);
 }
@@ -551,8 +546,8 @@ TEST_F(Construction, MoveAndScaleTheDrawing) {
     ASSERT_TRUE(m.AddEntArc(0, 0, 0, 1, 1, 0, 0, 1, 1, 3, 0.5, 0, 90, 10));
     ASSERT_TRUE(m.AddEntTen(0, 0, 0, 1, 2, 0, 0, 1, 1, 0, 2));
     ASSERT_TRUE(m.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 2, 3, 3, 0, 0, u"", u"x"));
-    ASSERT_TRUE(m.AddEntSunpo(0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 0, 0, u"", u"1", ho,
-                              ho, te, te, kt, kt));
+    ASSERT_TRUE(m.AddEntSunpo(0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 0, 0, u"", u"1", ho, ho,
+                              te, te, kt, kt));
     ASSERT_TRUE(m.AddEntSunpo(0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 0, 0, u"", u"1"));
     ASSERT_TRUE(m.AddEntSolid(0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4));
     ASSERT_TRUE(m.AddEntSolidA(0, 0, 0, 1, 0, 0, 0, 1, 1, 3, 0.5, 0));

@@ -95,10 +95,10 @@ TEST(Defaults, ExtendedColourAndLineTypeNames) {
         const char16_t* name;
         int32_t color, printer;
     };
-    for (const Colour& c : {Colour{0, u"Color_0", 0, 400}, Colour{1, u"black", 0, 0},
-                            Colour{9, u"deeppink", 0x8000C0, 0x8000C0}, Colour{16, u"darkgray", 0x808080, 0x808080},
-                            Colour{17, u"Color_17", 0xC0C0C0, 0xC0C0C0},
-                            Colour{256, u"Color_256", 0xC0C0C0, 0xC0C0C0}}) {
+    for (const Colour& c :
+         {Colour{0, u"Color_0", 0, 400}, Colour{1, u"black", 0, 0}, Colour{9, u"deeppink", 0x8000C0, 0x8000C0},
+          Colour{16, u"darkgray", 0x808080, 0x808080}, Colour{17, u"Color_17", 0xC0C0C0, 0xC0C0C0},
+          Colour{256, u"Color_256", 0xC0C0C0, 0xC0C0C0}}) {
         SCOPED_TRACE(c.i);
         EXPECT_EQ(m.EntColS[c.i].astrUDColorName, c.name);
         EXPECT_EQ(m.EntColS[c.i].aPenColor, c.color);
@@ -114,7 +114,8 @@ TEST(Defaults, ExtendedColourAndLineTypeNames) {
         double first, last;  // first and last segment pitch
     };
     for (const LineType& t :
-         {LineType{0, u"Ltype_0", 0xFFFFFFFF, 10, 0, 0, 0}, LineType{6, u"long dashed triplicate-dotted", 0xFFBBBBFF, 19, 8, 12, 1.5},
+         {LineType{0, u"Ltype_0", 0xFFFFFFFF, 10, 0, 0, 0},
+          LineType{6, u"long dashed triplicate-dotted", 0xFFBBBBFF, 19, 8, 12, 1.5},
           LineType{15, u"double-dashed triplicate-dotted", 0xF9FF249F, 20, 10, 6, 1.5},
           LineType{16, u"undefined", 0xFFFFFFFF, 10, 0, 0, 0}, LineType{17, u"LType_17", 0xC3C3C3C3, 48, 2, 6, 6},
           LineType{32, u"LType_32", 0xC3C3C3C3, 48, 2, 6, 6}}) {

@@ -13,9 +13,15 @@ TEST(FileFormats, KindByExtensionInAnyLetterCase) {
         const char16_t* path;
         JwFileKind kind;
     } cases[] = {
-        {u"/d/plan.jww", JwFileKind::Jww},  {u"PLAN.JWW", JwFileKind::Jww},    {u"a.b/part.Jws", JwFileKind::Jws},
-        {u"old.JWC", JwFileKind::Jwc},      {u"sym.jwk", JwFileKind::Jwk},     {u"x.jww.bak", JwFileKind::Unsupported},
-        {u"notes.txt", JwFileKind::Unsupported}, {u"jww", JwFileKind::Unsupported}, {u"dir.jww/file", JwFileKind::Unsupported},
+        {u"/d/plan.jww", JwFileKind::Jww},
+        {u"PLAN.JWW", JwFileKind::Jww},
+        {u"a.b/part.Jws", JwFileKind::Jws},
+        {u"old.JWC", JwFileKind::Jwc},
+        {u"sym.jwk", JwFileKind::Jwk},
+        {u"x.jww.bak", JwFileKind::Unsupported},
+        {u"notes.txt", JwFileKind::Unsupported},
+        {u"jww", JwFileKind::Unsupported},
+        {u"dir.jww/file", JwFileKind::Unsupported},
         {u"", JwFileKind::Unsupported},
     };
     for (const auto& c : cases) EXPECT_EQ(FileKindOf(c.path), c.kind) << (&c - cases);
@@ -34,8 +40,8 @@ TEST(FileFormats, NineVersionsAndTheirTexts) {
     int32_t previous = 0;
     for (const JwFormatVersion& v : kJwFormatVersions) {
         EXPECT_GT(v.ver, previous);
-        const std::string want = std::to_string(v.ver / 100) + "." + std::to_string(v.ver % 100 / 10) +
-                                 std::to_string(v.ver % 10);
+        const std::string want =
+            std::to_string(v.ver / 100) + "." + std::to_string(v.ver % 100 / 10) + std::to_string(v.ver % 10);
         EXPECT_EQ(std::string(v.text), want);
         previous = v.ver;
     }

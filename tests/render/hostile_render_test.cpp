@@ -34,7 +34,6 @@ using jw::test::TempDir;
 
 namespace {
 
-
 JwString U(const fs::path& p) { return FromUtf8(p.string()); }
 
 // A drawing on A4 (Jw_cad's origin at the paper's centre), written to a file
@@ -96,7 +95,8 @@ TEST_F(Hostile, TextsBeyondAnyGlyphSize) {
     // The thin text's outline: a dark column at x = 50 mm up from y = -50.
     const int col = static_cast<int>((50 + 148.5) * 2);
     int dark = 0;
-    for (int y = 0; y < static_cast<int>((105 + 50) * 2) - 2; ++y) dark += qGray(im.pixel(col, y)) < 128 || qGray(im.pixel(col - 1, y)) < 128;
+    for (int y = 0; y < static_cast<int>((105 + 50) * 2) - 2; ++y)
+        dark += qGray(im.pixel(col, y)) < 128 || qGray(im.pixel(col - 1, y)) < 128;
     EXPECT_GT(dark, 250);
     // The tall text's outline reaches up from its corner at x = -140 mm.
     EXPECT_LT(qGray(im.pixel(static_cast<int>((-140 + 148.5) * 2), 20)), 128);
@@ -264,7 +264,8 @@ TEST_F(Hostile, AnImageThatCannotBeDecodedFailsThePicture) {
         std::string error;
         EXPECT_FALSE(JwRenderFile([&](TJwCanvas& c) { plan.Draw(c); }, JwPaperBox(dwg), r,
                                   QString::fromStdString(out.string()), error));
-        EXPECT_NE(error.find("image " + (dir.path() / "broken.png").string() + ": cannot be decoded"), std::string::npos)
+        EXPECT_NE(error.find("image " + (dir.path() / "broken.png").string() + ": cannot be decoded"),
+                  std::string::npos)
             << error;
         EXPECT_EQ(jw::test::ReadFileString(out), "old");
     }

@@ -21,7 +21,6 @@ namespace {
 using namespace jw;
 namespace fs = std::filesystem;
 
-
 class ImageStore : public ::testing::Test {
 protected:
     void SetUp() override { jw::test::EnsureGuiApp(); }

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/qt_app.h"
 #include "attributes/gra_attribute.h"
+#include "common/qt_app.h"
 #include "common/test_files.h"
 #include "model/jw_data.h"
 #include "pixels.h"
@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 using namespace jw;
 
 namespace {
-
 
 using jw::rendertest::kWhite;
 
@@ -52,15 +51,15 @@ protected:
         const TJwDrawPlan plan(d, r.draw);
         const QString path = QString::fromStdString((dir.path() / name).string());
         std::string error;
-        EXPECT_TRUE(JwRenderFile([&](TJwCanvas& c) { report = plan.Draw(c); }, JwPaperBox(d), r, path, error))
-            << error;
+        EXPECT_TRUE(JwRenderFile([&](TJwCanvas& c) { report = plan.Draw(c); }, JwPaperBox(d), r, path, error)) << error;
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
     // The picture drawn in one piece.
     QImage Whole(const TJwPictureRequest& r) {
         Post();
         const TJwDrawPlan plan(d, r.draw);
-        return JwRenderImage([&](TJwCanvas& c) { plan.Draw(c); }, JwPaperBox(d), r).convertToFormat(QImage::Format_RGB32);
+        return JwRenderImage([&](TJwCanvas& c) { plan.Draw(c); }, JwPaperBox(d), r)
+            .convertToFormat(QImage::Format_RGB32);
     }
     // The pixel at Jw_cad point (x, y) of an A4 picture of s pixels a mm.
     static uint32_t At(const QImage& im, double s, double x, double y) {
@@ -80,8 +79,8 @@ void FillSheet(TJwwData& d) {
         const double t = i / 40.0;
         ASSERT_TRUE(d.AddEntLine(0, 0, 0, 1 + i % 8, 1 + i % 4, 0, 0, -140 + 7 * i, -100, 140 - 3 * i, 100));
         ASSERT_TRUE(d.AddEntArc(0, 0, 0, 2, 1, 0, 0, -100 + 5 * i, -80 + 4 * i, 10 + 30 * t, 1, 0, 270, 10 * i));
-        ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 1 + i % 5, 1, 0, 0, 0, -140, -100 + 5 * i, 4, 4, 0.5, 3 * i,
-                                 u"ＭＳ ゴシック", u"帯をまたぐ文字 Band " + FromUtf8(std::to_string(i))));
+        ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 1 + i % 5, 1, 0, 0, 0, -140, -100 + 5 * i, 4, 4, 0.5, 3 * i, u"ＭＳ ゴシック",
+                                 u"帯をまたぐ文字 Band " + FromUtf8(std::to_string(i))));
     }
     ASSERT_TRUE(d.AddEntSolid(0, 0, 0, 3, 1, 0, 0, 0, 20, -60, 120, -60, 120, 60, 20, 60));
 }
@@ -114,8 +113,8 @@ TEST_F(Picture, TheSameWhateverTheThreadsAndTheWayOfPainting) {
         for (int x = 0; x < one.width(); ++x) {
             const QRgb a = one.pixel(x, y), b = whole.pixel(x, y);
             dark += qGray(b) < 200;
-            const int diff = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                       std::abs(qBlue(a) - qBlue(b))});
+            const int diff =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             differ += diff > 0;
             most = std::max(most, diff);
         }
@@ -215,14 +214,14 @@ TEST_F(Picture, PrintedSheetFollowsThePrintSettings) {
     ASSERT_TRUE(d.AddEntLine(0, 0, 0, 2, 9, 0, 0, -100, 0.1, 100, 0.1));
     ASSERT_TRUE(d.AddEntLine(0, 0, 1, 6, 1, 0, 0, -100, -19.9, 100, -19.9));
     Post();
-    d.EntLay[1].aanLay = 1;  // display only
+    d.EntLay[1].aanLay = 1;               // display only
     d.EntCol[6].aPrtPenColor = 0x00FF00;  // green, stored as 0x00BBGGRR
     d.EntCol[6].anPrtPenWidth = 100;      // 1 mm in 1/100 mm
     d.Enthd.bSenHaba100 = true;
     struct Case {
         const char* name;
         TJwLook look;
-        int colour, grey, leaveOut;  // nColorPrint, nPrtKyoutsuuGray, nPrtDispOnlyNonDraw
+        int colour, grey, leaveOut;       // nColorPrint, nPrtKyoutsuuGray, nPrtDispOnlyNonDraw
         uint32_t pen6, aux, displayOnly;  // 0: nothing drawn
     };
     TgraAttribute screen;
@@ -287,10 +286,12 @@ TEST_F(Picture, RasterLimits) {
         const char* error;  // empty: fits
     };
     for (const Case& c : {Case{11, 150, ""},  // 5A: 28087 x 19866
-                          Case{14, 150, "the picture would be 590551 x 417709 pixels (at most 30000 a side and 600 "
-                                        "million in all); give --dpi 7 or less"},
-                          Case{12, 150, "the picture would be 59055 x 41770 pixels (at most 30000 a side and 600 "
-                                        "million in all); give --dpi 73 or less"}}) {
+                          Case{14, 150,
+                               "the picture would be 590551 x 417709 pixels (at most 30000 a side and 600 "
+                               "million in all); give --dpi 7 or less"},
+                          Case{12, 150,
+                               "the picture would be 59055 x 41770 pixels (at most 30000 a side and 600 "
+                               "million in all); give --dpi 73 or less"}}) {
         SCOPED_TRACE(c.paper);
         TJwwData p;
         p.DataDefaultSet();

@@ -30,7 +30,6 @@ using namespace jw;
 
 namespace {
 
-
 constexpr int kW = 203, kH = 191;
 
 // Antialiased lines, circles and text over white paper, many of them across
@@ -154,8 +153,8 @@ TEST(PngWriter, BandsAndThreadsGiveTheWholePicture) {
     }
     if (!HavePil()) GTEST_SKIP() << "python3-pil is not installed";
     dir.Write("whole.rgb", RgbBytes(whole));
-    std::string script = "from PIL import Image\nd = '" + dir.folder() +
-                         "'\nwant = open(d + 'whole.rgb', 'rb').read()\nfor f in [";
+    std::string script =
+        "from PIL import Image\nd = '" + dir.folder() + "'\nwant = open(d + 'whole.rgb', 'rb').read()\nfor f in [";
     std::string want;
     for (const std::string& f : files) {
         script += "'" + f + "', ";
@@ -230,8 +229,8 @@ TEST(PngWriter, ResolutionInPhys) {
     if (!HavePil()) GTEST_SKIP() << "python3-pil is not installed";
     test::TempDir dir("zs_png");
     test::WriteFileBytes(dir.path() / "a.png", png);
-    const std::string script = "from PIL import Image\nprint([round(v, 2) for v in Image.open('" + dir.folder() +
-                               "a.png').info['dpi']])\n";
+    const std::string script =
+        "from PIL import Image\nprint([round(v, 2) for v in Image.open('" + dir.folder() + "a.png').info['dpi']])\n";
     EXPECT_EQ(RunPython(dir.Write("dpi.py", script).string()), "[150.01, 150.01]\n");
 }
 

@@ -12,20 +12,19 @@
 
 #include <gtest/gtest.h>
 
-#include "common/qt_app.h"
 #include "attributes/gra_attribute.h"
+#include "common/qt_app.h"
 #include "common/test_files.h"
 #include "model/jw_data.h"
+#include "pixels.h"
 #include "qt_canvas.h"
 #include "render/renderer.h"
-#include "pixels.h"
 #include "render_file.h"
 
 namespace fs = std::filesystem;
 using namespace jw;
 
 namespace {
-
 
 constexpr double kPxPerMm = 5;  // 127 dpi
 using jw::rendertest::kWhite;
@@ -261,8 +260,8 @@ TEST_P(TextBox, PixelsLieInsideItsBox) {
     Drawing dr;
     const double w = 6, h = 8, d = 1;
     const int fl = c.vertical ? 0x04 : 0;  // the construction flag of vertical text
-    ASSERT_TRUE(dr.d.AddEntMoji(0, 0, 0, 2, 1, 0, fl, 0, -40, 20, w, h, d, c.vertical ? -90 : 0, u"ＭＳ ゴシック",
-                                c.text));
+    ASSERT_TRUE(
+        dr.d.AddEntMoji(0, 0, 0, 2, 1, 0, fl, 0, -40, 20, w, h, d, c.vertical ? -90 : 0, u"ＭＳ ゴシック", c.text));
     const TEntJwwMoji& t = dr.d.EntMoji[0];
     const double sx = t.start_x, ex = t.end_x, sy = t.start_y, ey = t.end_y;  // copies: the record is packed
     const double x1 = std::min(sx, ex), x2 = std::max(sx, ex);
@@ -307,8 +306,7 @@ protected:
         TJwPictureRequest r;
         r.format = format;
         const QString path = QString::fromStdString((tmp_.path() / name).string());
-        EXPECT_TRUE(JwRenderFile([&](TJwCanvas& c) { dr.d.GLDrawALL(c, r.draw); }, JwPaperBox(dr.d), r, path,
-                                 error_))
+        EXPECT_TRUE(JwRenderFile([&](TJwCanvas& c) { dr.d.GLDrawALL(c, r.draw); }, JwPaperBox(dr.d), r, path, error_))
             << error_;
         return path;
     }
@@ -336,8 +334,7 @@ TEST_F(PictureFile, PdfReadsBackAtThePaperSize) {
     const QString path = Write("a.pdf", JwPictureFormat::Pdf);
     const std::string out = (tmp_.path() / "page").string();
     // 50.8 dpi: two pixels a millimetre.
-    ASSERT_EQ(std::system(("pdftoppm -png -r 50.8 -singlefile '" + path.toStdString() + "' '" + out + "'").c_str()),
-              0);
+    ASSERT_EQ(std::system(("pdftoppm -png -r 50.8 -singlefile '" + path.toStdString() + "' '" + out + "'").c_str()), 0);
     const QImage im(QString::fromStdString(out + ".png"));
     ASSERT_FALSE(im.isNull());
     // 841.89 x 595.28 points.

@@ -33,7 +33,6 @@ using namespace jw;
 
 namespace {
 
-
 constexpr double kPi = std::numbers::pi;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -140,7 +139,7 @@ void Line(TJwCanvas& c, const TJwPen& pen, double x1, double y1, double x2, doub
 }
 
 TJwTextRun TextAt(double x, double y, double size, double angle, std::u16string_view text,
-               std::u16string_view font = u"ＭＳ ゴシック") {
+                  std::u16string_view font = u"ＭＳ ゴシック") {
     TJwTextRun r;
     r.x1 = r.x2 = x;
     r.y1 = r.y2 = y;  // no stored length: the characters keep their size
@@ -208,9 +207,9 @@ const PictureCase kPictures[] = {
          // and tilted.
          TJwArc tilted{TJwAffine::Move(13, 28) * TJwAffine::Turn(kPi / 6) * TJwAffine::Scale(10, 5), 0.3, 4, false};
          c.Arc(Pen(), tilted);
-         TJwArc mirrored{TJwAffine::Move(40, 28) * TJwAffine::Scale(-1, 1) * TJwAffine::Turn(0.35) *
-                             TJwAffine::Scale(12, 6),
-                         0.2, 2.2, false};
+         TJwArc mirrored{
+             TJwAffine::Move(40, 28) * TJwAffine::Scale(-1, 1) * TJwAffine::Turn(0.35) * TJwAffine::Scale(12, 6), 0.2,
+             2.2, false};
          c.Arc(Pen(), mirrored);
          TJwArc sheared{TJwAffine{6, 2, 3, 5, 15, 10}, 1, 4.5, false};
          c.Arc(Pen(), sheared);
@@ -261,8 +260,9 @@ TEST_P(SvgPicture, MatchesTheQtCanvas) {
     EXPECT_EQ(Strays(back, qt, 2), 0) << "drawn by the SVG only";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SvgPicture, ::testing::Combine(::testing::ValuesIn(kPictures),
-                                                               ::testing::Values(Reader::Rsvg, Reader::QtSvg)),
+INSTANTIATE_TEST_SUITE_P(Cases, SvgPicture,
+                         ::testing::Combine(::testing::ValuesIn(kPictures),
+                                            ::testing::Values(Reader::Rsvg, Reader::QtSvg)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == Reader::Rsvg ? "_rsvg" : "_QtSvg");
@@ -300,7 +300,9 @@ TEST(SvgImage, EmbeddedAtMostAt300Dpi) {
     ASSERT_TRUE(big.save(QString::fromStdString(file)));
     TJwImageStore images;
     const std::string svg = SvgOf(
-        [&](TJwCanvas& c) { c.Image(TJwImage{JwString(file.begin(), file.end()), 2000, 1000, TJwAffine::Scale(20, 10)}); },
+        [&](TJwCanvas& c) {
+            c.Image(TJwImage{JwString(file.begin(), file.end()), 2000, 1000, TJwAffine::Scale(20, 10)});
+        },
         &images);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(svg, m, std::regex("<image width=\"([0-9]+)\" height=\"([0-9]+)\"")))
@@ -358,14 +360,13 @@ TEST_P(SvgDash, PatternAsWritten) {
     EXPECT_EQ(Count(svg, "<path "), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, SvgDash,
-    ::testing::Values(DashCase{"DashGap", {3, -1.5}, "3 1.5"},
-                      DashCase{"GapFirstAndNeighbours", {-1, 2, 1, -2}, "0 1 3 2"},
-                      DashCase{"OddCount", {1, -1, 1}, "1 1 1 0"}, DashCase{"ZeroDashIsADot", {0, -1}, "0.05 1"},
-                      DashCase{"DashOnly", {2}, ""}, DashCase{"NotFinite", {kNaN, -1}, ""},
-                      DashCase{"Infinite", {2, -kInf}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Patterns, SvgDash,
+                         ::testing::Values(DashCase{"DashGap", {3, -1.5}, "3 1.5"},
+                                           DashCase{"GapFirstAndNeighbours", {-1, 2, 1, -2}, "0 1 3 2"},
+                                           DashCase{"OddCount", {1, -1, 1}, "1 1 1 0"},
+                                           DashCase{"ZeroDashIsADot", {0, -1}, "0.05 1"}, DashCase{"DashOnly", {2}, ""},
+                                           DashCase{"NotFinite", {kNaN, -1}, ""}, DashCase{"Infinite", {2, -kInf}, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Texts are characters in <text> elements, one per cell, with no outline
 // of them anywhere; the font family ends in a generic one.
@@ -442,11 +443,17 @@ const BadCase kBad[] = {
          c.Arc(Pen(), a);
      },
      1},
-    {"Fill", [](TJwCanvas& c) {
+    {"Fill",
+     [](TJwCanvas& c) {
          const TJwPoint p[] = {{0, 0}, {10, 0}, {kInf, 10}};
          c.FillPolygon(kBlack, p);
-     }, 0},
-    {"Dot", [](TJwCanvas& c) { c.Dot(kBlack, {kNaN, 1}); }, 0},
+     },
+     0},
+    {"Dot",
+     [](TJwCanvas& c) {
+         c.Dot(kBlack, {kNaN, 1});
+     },
+     0},
     {"TextPlace",
      [](TJwCanvas& c) {
          TJwTextRun r = TextAt(kNaN, 5, 3, 0, u"abc");

@@ -25,9 +25,8 @@ int Find(const Lines& lines, const JwString& label, int from = 0) {
 }
 
 int CountPrefix(const Lines& lines, const JwString& label) {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const JwString& s) {
-        return s.compare(0, label.size(), label) == 0;
-    }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const JwString& s) { return s.compare(0, label.size(), label) == 0; }));
 }
 
 // The value after a label (the label must be found).
@@ -69,9 +68,9 @@ TEST(JwwHeaderReport, OpeningLines) {
 
 TEST(JwwHeaderReport, PaperSizeNames) {
     const std::pair<int32_t, const char16_t*> cases[] = {
-        {0, u"0（Ａ０）"},    {4, u"4（Ａ４）"},     {5, u"5（）"},        {6, u"6（）"},
-        {7, u"7（）"},        {8, u"8（２Ａ）"},     {11, u"11（５Ａ）"},  {12, u"12（１０ｍ）"},
-        {13, u"13（５０ｍ）"}, {14, u"14（１００ｍ）"}, {15, u"15（）"}, {-1, u"-1（）"},
+        {0, u"0（Ａ０）"},     {4, u"4（Ａ４）"},       {5, u"5（）"},       {6, u"6（）"},
+        {7, u"7（）"},         {8, u"8（２Ａ）"},       {11, u"11（５Ａ）"}, {12, u"12（１０ｍ）"},
+        {13, u"13（５０ｍ）"}, {14, u"14（１００ｍ）"}, {15, u"15（）"},     {-1, u"-1（）"},
     };
     for (const auto& [zumen, value] : cases) {
         TJwwData jw = Drawing(600);
@@ -168,16 +167,11 @@ TEST(JwwHeaderReport, VersionDependentGroups) {
         int layerGroupReg;  // "レイヤグループ登録番号" lines
         int dummies;
         int textBg;
-        size_t total;       // no definitions, no images, drawing order 0
+        size_t total;  // no definitions, no images, drawing order 0
     };
     const Case cases[] = {
-        {230, 4, 0, 0, 0, 145},
-        {299, 4, 0, 0, 0, 145},
-        {300, 8, 8, 6, 0, 171},
-        {351, 8, 8, 6, 0, 171},
-        {419, 8, 8, 6, 0, 171},
-        {420, 8, 8, 6, 2, 173},
-        {700, 8, 8, 6, 2, 173},
+        {230, 4, 0, 0, 0, 145}, {299, 4, 0, 0, 0, 145}, {300, 8, 8, 6, 0, 171}, {351, 8, 8, 6, 0, 171},
+        {419, 8, 8, 6, 0, 171}, {420, 8, 8, 6, 2, 173}, {700, 8, 8, 6, 2, 173},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ver);

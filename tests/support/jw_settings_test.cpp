@@ -50,12 +50,12 @@ TEST_F(Settings, RefFileSettingLines) {
         {"REF_FILE =ref.txt\r\n", u"REF.TXT"},
         {"ref_file=c:\\jww\\ref.txt\r\n", u"C:\\JWW\\REF.TXT"},  // any key case; upper-cased
         {"  Ref_File =  a b.txt  \r\n", u"A B.TXT"},             // trimmed on both sides
-        {"REF_FILE  =ref.txt\r\n", u""},                          // two spaces before "="
+        {"REF_FILE  =ref.txt\r\n", u""},                         // two spaces before "="
         {"REF_FILE= x\tEND\n", u"X\tEND"},
-        {"END\r\nREF_FILE=ref.txt\r\n", u""},                     // nothing read after END
-        {"ENDLINE=1\r\nREF_FILE=ref.txt\r\n", u""},               // any END... line ends it
-        {"A=1\rREF_FILE=cr.txt\rB=2", u"CR.TXT"},                 // CR line ends
-        {"A=1\nREF_FILE=lf.txt", u"LF.TXT"},                      // LF, no final line end
+        {"END\r\nREF_FILE=ref.txt\r\n", u""},        // nothing read after END
+        {"ENDLINE=1\r\nREF_FILE=ref.txt\r\n", u""},  // any END... line ends it
+        {"A=1\rREF_FILE=cr.txt\rB=2", u"CR.TXT"},    // CR line ends
+        {"A=1\nREF_FILE=lf.txt", u"LF.TXT"},         // LF, no final line end
         {"REF_FILE=first.txt\nREF_FILE=second.txt\n", u"FIRST.TXT"},
         {"X=1\r\n", u""},
         {"REF_FILE=\x8a\xbf.txt\r\n", u"\u6F22.TXT"},  // code page 932
@@ -95,7 +95,8 @@ TEST_F(Settings, ReferenceLines) {
               "%%A\tvalue a\r\n"
               "no tab here\r\n"
               "%%B C\tname with a space\r\n"
-              "%%B\x81\x40" "C\tname with a full-width space\r\n"
+              "%%B\x81\x40"
+              "C\tname with a full-width space\r\n"
               "%%B\x01\tname with a control character\r\n"
               "XX\tname without %%\r\n"
               "\tempty name\r\n"
@@ -109,9 +110,8 @@ TEST_F(Settings, ReferenceLines) {
     JwRefFileName = u"REF.TXT";  // upper-cased as found in Jw_win.jwf
     RefFileOpen();
     const std::vector<std::pair<JwString, JwString>> expected = {
-        {u"%%A", u"value a"}, {u"%%T", u"abc"},          {u"%%S", u"  spaced  "},
-        {u"%%J", u"\u56F3\u9762"}, {u"%%a", u"lower-case name"}, {u"%%A", u"second A"},
-        {u"%%E", u""},        {u"%%Z", u"last line"},
+        {u"%%A", u"value a"},         {u"%%T", u"abc"},      {u"%%S", u"  spaced  "}, {u"%%J", u"\u56F3\u9762"},
+        {u"%%a", u"lower-case name"}, {u"%%A", u"second A"}, {u"%%E", u""},           {u"%%Z", u"last line"},
     };
     ASSERT_EQ(JwRefList.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

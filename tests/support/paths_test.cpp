@@ -126,13 +126,10 @@ TEST(Files, ResolveWindowsPath) {
     const fs::path found = tmp.path() / "wine/dosdevices/c:/Jww/Sub/ref.txt";
     EXPECT_EQ(ResolveWindowsPath(u"C:\\JWW\\SUB\\REF.TXT"), found);
     EXPECT_EQ(ResolveWindowsPath(u"c:/jww/sub/ref.txt"), found);
-    EXPECT_EQ(ResolveWindowsPath(u"MIXEDCASE.txt", U(tmp.folder() + "DATA/")),
-              tmp.path() / "data/MixedCase.TXT");
-    EXPECT_EQ(ResolveWindowsPath(U((tmp.path() / "DATA\\MIXEDCASE.TXT").string())),
-              tmp.path() / "data/MixedCase.TXT");
+    EXPECT_EQ(ResolveWindowsPath(u"MIXEDCASE.txt", U(tmp.folder() + "DATA/")), tmp.path() / "data/MixedCase.TXT");
+    EXPECT_EQ(ResolveWindowsPath(U((tmp.path() / "DATA\\MIXEDCASE.TXT").string())), tmp.path() / "data/MixedCase.TXT");
     // Nothing matches: the rest is kept as written.
-    EXPECT_EQ(ResolveWindowsPath(u"C:\\JWW\\NONE\\REF.TXT"),
-              tmp.path() / "wine/dosdevices/c:/Jww/NONE/REF.TXT");
+    EXPECT_EQ(ResolveWindowsPath(u"C:\\JWW\\NONE\\REF.TXT"), tmp.path() / "wine/dosdevices/c:/Jww/NONE/REF.TXT");
     EXPECT_EQ(ResolveWindowsPath(u""), fs::path());
 }
 

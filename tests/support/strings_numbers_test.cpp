@@ -35,16 +35,11 @@ TEST(Strings, Filters) {
     const struct {
         JwString in, noBreak, outClean;
     } cases[] = {
-        {u"^m", u" ", u" "},
-        {u"a^mb", u"ab", u"ab"},
-        {u"a\nb", u"ab", u"ab"},
-        {u"a\\nb", u"ab", u"ab"},
-        {u"", u" ", u""},
-        {u"\t", u" ", u" "},
-        {u"^", u"^", u"^"},
-        {u"a\\", u"a\\", u"a\\"},
-        {u"^^mm", u"^m", u"^m"},
-        {u"x\\Ny", u"x\\Ny", u"x\\Ny"},
+        {u"^m", u" ", u" "},     {u"a^mb", u"ab", u"ab"},
+        {u"a\nb", u"ab", u"ab"}, {u"a\\nb", u"ab", u"ab"},
+        {u"", u" ", u""},        {u"\t", u" ", u" "},
+        {u"^", u"^", u"^"},      {u"a\\", u"a\\", u"a\\"},
+        {u"^^mm", u"^m", u"^m"}, {u"x\\Ny", u"x\\Ny", u"x\\Ny"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.in));
@@ -57,7 +52,10 @@ TEST(Strings, CodePoints) {
     const JwString s = u"\U0001F600a";
     EXPECT_EQ(CharCount(s), 2);
     EXPECT_EQ(CharCount(u""), 0);
-    EXPECT_EQ(CharCount(JwString(u"\xD800" "a", 2)), 2);  // a lone surrogate counts once
+    EXPECT_EQ(CharCount(JwString(u"\xD800"
+                                 "a",
+                                 2)),
+              2);  // a lone surrogate counts once
     EXPECT_EQ(CharMid(s, 0, 1), u"\U0001F600");
     EXPECT_EQ(CharMid(s, 1, 1), u"a");
     EXPECT_EQ(CharMid(s, 0, 5), s);
@@ -96,8 +94,8 @@ TEST(Strings, CaseMapping) {
     }
     EXPECT_FALSE(SameUpper(u"ab", u"ac"));
     EXPECT_FALSE(SameUpper(u"\u00DF", u"SS"));
-    EXPECT_EQ(StrUpper(u"\u00DF"), u"\u00DF");                       // no one-to-many mapping
-    EXPECT_EQ(StrUpper(u"\U00010428"), u"\U00010428");               // pairs stay as they are
+    EXPECT_EQ(StrUpper(u"\u00DF"), u"\u00DF");          // no one-to-many mapping
+    EXPECT_EQ(StrUpper(u"\U00010428"), u"\U00010428");  // pairs stay as they are
     EXPECT_EQ(StrUpper(JwString(1, 0xD800)), JwString(1, 0xD800));
 }
 
@@ -195,22 +193,10 @@ TEST(Numbers, StrFloatDef0) {
         JwString text;
         double value;
     } cases[] = {
-        {u"1.5e2", 150},
-        {u".5", 0.5},
-        {u"1,5", 0},
-        {u" -2.5E-1", -0.25},
-        {u"+3", 3},
-        {u"5.", 5},
-        {u"1E+3", 1000},
-        {JwString(u"12\0x", 4), 12},
-        {u".", 0},
-        {u"1e", 0},
-        {u"e5", 0},
-        {u"1.5 ", 0},
-        {u"1e400", 0},
-        {u"inf", 0},
-        {u"nan", 0},
-        {u"0x10", 0},
+        {u"1.5e2", 150}, {u".5", 0.5}, {u"1,5", 0},     {u" -2.5E-1", -0.25},
+        {u"+3", 3},      {u"5.", 5},   {u"1E+3", 1000}, {JwString(u"12\0x", 4), 12},
+        {u".", 0},       {u"1e", 0},   {u"e5", 0},      {u"1.5 ", 0},
+        {u"1e400", 0},   {u"inf", 0},  {u"nan", 0},     {u"0x10", 0},
         {u"", 0},
     };
     for (const auto& c : cases) {

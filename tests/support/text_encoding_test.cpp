@@ -177,7 +177,9 @@ TEST(Utf8, BothWays) {
     EXPECT_EQ(ToUtf8(s), std::string(b.begin(), b.end()));
     EXPECT_EQ(FromUtf8(std::string(b.begin(), b.end())), s);
     EXPECT_EQ(Utf8Bytes(JwString(1, 0xD800)), B({0xEF, 0xBF, 0xBD}));  // lone surrogate
-    EXPECT_EQ(FromUtf8("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(FromUtf8("a\xFF"
+                       "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(FromUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
     EXPECT_EQ(FromUtf8("\xE3\x81"), u"\uFFFD");                  // truncated
 }
@@ -204,7 +206,7 @@ TEST(EscapeControls, OnlyWhatCouldActOnATerminal) {
         {"tab\tlf\ncr\r", "tab\\tlf\\ncr\\r"},
         {"del\x7f", "del\\x7F"},
         {"csi\xc2\x9b", "csi\\xC2\\x9B"},  // U+009B, the terminal's one-character escape
-        {"raw\x9b", "raw\\x9B"},            // not UTF-8 at all
+        {"raw\x9b", "raw\\x9B"},           // not UTF-8 at all
         {"cut\xe3\x81", "cut\\xE3\\x81"},
         {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
     };

@@ -82,7 +82,7 @@ Lines ExpectedTail(const json& e, bool withImages) {
 
 void CheckEntityGrids(const JwTableSource& src, const json& e) {
     const std::pair<int, const char*> grids[] = {
-        {kGridLine, "line"}, {kGridEnko, "arc"},   {kGridTen, "point"}, {kGridMoji, "text"},
+        {kGridLine, "line"},       {kGridEnko, "arc"},    {kGridTen, "point"},   {kGridMoji, "text"},
         {kGridSunpo, "dimension"}, {kGridSolid, "solid"}, {kGridBlock, "block"},
     };
     for (const auto& [grid, key] : grids) {

@@ -26,18 +26,16 @@ struct PenRgb {
     uint8_t r, g, b;
 };
 constexpr PenRgb kPenWhiteBg[25] = {
-    {0, 192, 192}, {0, 0, 0},       {0, 192, 0},     {192, 192, 0},   {192, 0, 192},
-    {0, 0, 255},   {0, 128, 128},   {255, 0, 128},   {255, 128, 255}, {0, 0, 0},
-    {255, 0, 0},   {0, 255, 0},     {0, 0, 255},     {255, 255, 0},   {255, 0, 255},
-    {0, 255, 255}, {0, 0, 0},       {192, 0, 128},   {192, 128, 64},  {255, 128, 0},
-    {128, 192, 128}, {0, 128, 255}, {128, 64, 255},  {192, 192, 192}, {128, 128, 128},
+    {0, 192, 192}, {0, 0, 0},       {0, 192, 0},     {192, 192, 0},   {192, 0, 192},  {0, 0, 255},   {0, 128, 128},
+    {255, 0, 128}, {255, 128, 255}, {0, 0, 0},       {255, 0, 0},     {0, 255, 0},    {0, 0, 255},   {255, 255, 0},
+    {255, 0, 255}, {0, 255, 255},   {0, 0, 0},       {192, 0, 128},   {192, 128, 64}, {255, 128, 0}, {128, 192, 128},
+    {0, 128, 255}, {128, 64, 255},  {192, 192, 192}, {128, 128, 128},
 };
 constexpr PenRgb kPenBlackBg[25] = {
-    {0, 255, 255},   {255, 255, 255}, {0, 255, 0},     {255, 255, 0},   {192, 0, 192},
-    {32, 32, 255},   {0, 128, 128},   {160, 0, 0},     {192, 128, 128}, {255, 255, 255},
-    {255, 0, 0},     {0, 255, 0},     {0, 0, 255},     {255, 255, 0},   {255, 0, 255},
-    {0, 255, 255},   {255, 255, 255}, {192, 0, 128},   {192, 128, 64},  {255, 128, 0},
-    {128, 192, 128}, {0, 128, 255},   {128, 64, 255},  {192, 192, 192}, {128, 128, 128},
+    {0, 255, 255}, {255, 255, 255}, {0, 255, 0},     {255, 255, 0},   {192, 0, 192},  {32, 32, 255}, {0, 128, 128},
+    {160, 0, 0},   {192, 128, 128}, {255, 255, 255}, {255, 0, 0},     {0, 255, 0},    {0, 0, 255},   {255, 255, 0},
+    {255, 0, 255}, {0, 255, 255},   {255, 255, 255}, {192, 0, 128},   {192, 128, 64}, {255, 128, 0}, {128, 192, 128},
+    {0, 128, 255}, {128, 64, 255},  {192, 192, 192}, {128, 128, 128},
 };
 
 constexpr double kPenWidth[9] = {0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.01};
@@ -155,8 +153,7 @@ void TgraAttribute::SetDefaultLayer() {
     }
 }
 
-void TgraAttribute::SetAttrLayer(int32_t n, int32_t st, double sc, const JwString& glayname,
-                                 const JwString& layname) {
+void TgraAttribute::SetAttrLayer(int32_t n, int32_t st, double sc, const JwString& glayname, const JwString& layname) {
     if (!LayIndexOk(n)) return;
     SetAttrLayer(n, st, sc);
     TscpLayer& e = scpLay[n];
@@ -176,8 +173,7 @@ void TgraAttribute::SetAttrLayer(int32_t n, int32_t st) {
     scpLay[n].sta = (st < 1 || st > 3) ? 1 : st;
 }
 
-bool TgraAttribute::GetAttrLayer(int32_t n, int32_t& st, double& sc, JwString& glayname,
-                                 JwString& layname) const {
+bool TgraAttribute::GetAttrLayer(int32_t n, int32_t& st, double& sc, JwString& glayname, JwString& layname) const {
     if (!LayIndexOk(n)) return false;
     const TscpLayer& e = scpLay[n];
     st = e.sta;
@@ -323,21 +319,21 @@ void TgraAttribute::SetDefaultLtype() {
     set(19, {2, -4});
     // SXF predefined types (31-45); the user-defined ones (46-62) stay solid
     // until a drawing defines them.
-    set(31, {});                                         // continuous
-    set(32, {8, -3});                                    // dashed
-    set(33, {8, -8});                                    // dashed spaced
-    set(34, {20, -3, 1, -3});                            // long dashed dotted
-    set(35, {20, -3, 1, -3, 1, -3});                     // long dashed double-dotted
-    set(36, {20, -3, 1, -3, 1, -3, 1, -3});              // long dashed triplicate-dotted
-    set(37, {1, -2});                                    // dotted
-    set(38, {20, -3, 6, -3});                            // chain
-    set(39, {20, -3, 6, -3, 6, -3});                     // chain double dash
-    set(40, {8, -3, 1, -3});                             // dashed dotted
-    set(41, {8, -3, 8, -3, 1, -3});                      // double-dashed dotted
-    set(42, {8, -3, 1, -3, 1, -3});                      // dashed double-dotted
-    set(43, {8, -3, 8, -3, 1, -3, 1, -3});               // double-dashed double-dotted
-    set(44, {8, -3, 1, -3, 1, -3, 1, -3});               // dashed triplicate-dotted
-    set(45, {8, -3, 8, -3, 1, -3, 1, -3, 1, -3});        // double-dashed triplicate-dotted
+    set(31, {});                                   // continuous
+    set(32, {8, -3});                              // dashed
+    set(33, {8, -8});                              // dashed spaced
+    set(34, {20, -3, 1, -3});                      // long dashed dotted
+    set(35, {20, -3, 1, -3, 1, -3});               // long dashed double-dotted
+    set(36, {20, -3, 1, -3, 1, -3, 1, -3});        // long dashed triplicate-dotted
+    set(37, {1, -2});                              // dotted
+    set(38, {20, -3, 6, -3});                      // chain
+    set(39, {20, -3, 6, -3, 6, -3});               // chain double dash
+    set(40, {8, -3, 1, -3});                       // dashed dotted
+    set(41, {8, -3, 8, -3, 1, -3});                // double-dashed dotted
+    set(42, {8, -3, 1, -3, 1, -3});                // dashed double-dotted
+    set(43, {8, -3, 8, -3, 1, -3, 1, -3});         // double-dashed double-dotted
+    set(44, {8, -3, 1, -3, 1, -3, 1, -3});         // dashed triplicate-dotted
+    set(45, {8, -3, 8, -3, 1, -3, 1, -3, 1, -3});  // double-dashed triplicate-dotted
 }
 
 void TgraAttribute::SetAttrTypseg(int32_t jn, int32_t seg) { SetAttrTypseg_(LtypeEntry(jn), seg); }

@@ -23,10 +23,10 @@ using JwString = std::u16string;
 
 // State of one layer; entry n is layer n mod 16 of group n div 16.
 struct TscpLayer {
-    int32_t sta = 1;    // layer state 1-3
-    double sca = 1.0;   // scale
-    JwString gna;       // display name of the layer group
-    JwString nam;       // display name of the layer
+    int32_t sta = 1;   // layer state 1-3
+    double sca = 1.0;  // scale
+    JwString gna;      // display name of the layer group
+    JwString nam;      // display name of the layer
 };
 
 // One pen.
@@ -111,10 +111,10 @@ public:
     void SetAttrLayer(int32_t n, int32_t st, double sc);
     void SetAttrLayer(int32_t n, int32_t st);
     bool GetAttrLayer(int32_t n, int32_t& st, double& sc, JwString& glayname, JwString& layname) const;
-    int32_t GetAttrLayerState(int32_t n) const;     // 1 outside the table
-    double GetAttrLayerScale(int32_t n) const;      // 1.0 outside the table
-    JwString GetAttrLayerGName(int32_t n) const;    // empty outside the table
-    JwString GetAttrLayerName(int32_t n) const;     // empty outside the table
+    int32_t GetAttrLayerState(int32_t n) const;   // 1 outside the table
+    double GetAttrLayerScale(int32_t n) const;    // 1.0 outside the table
+    JwString GetAttrLayerGName(int32_t n) const;  // empty outside the table
+    JwString GetAttrLayerName(int32_t n) const;   // empty outside the table
 
     // ---- pens ----
     void SetDefaultColor();

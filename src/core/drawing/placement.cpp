@@ -118,9 +118,7 @@ int JwSolidCorners(const TEntJwwSolid& s, double (&x)[4], double (&y)[4]) {
     return n;
 }
 
-uint32_t JwOwnSolidArgb(uint32_t c) {
-    return MakeArgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
+uint32_t JwOwnSolidArgb(uint32_t c) { return MakeArgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 TJwPointMark JwPointMarkOf(const TEntJwwTen& t, const TgraAttribute& ga) {
     TJwPointMark m;
@@ -144,7 +142,9 @@ TJwPointMark JwPointMarkOf(const TEntJwwTen& t, const TgraAttribute& ga) {
 
 namespace {
 
-bool JwIsBoundImageName(std::u16string_view file) { return file.size() >= 6 && StrLower(file.substr(0, 6)) == u"%temp%"; }
+bool JwIsBoundImageName(std::u16string_view file) {
+    return file.size() >= 6 && StrLower(file.substr(0, 6)) == u"%temp%";
+}
 
 }  // namespace
 
@@ -179,8 +179,8 @@ TJwImageText JwImageTextOf(std::u16string_view s) {
 JwString JwImagePath(std::u16string_view file, const JwString& bindFolder, const JwString& drawingFile) {
     if (JwIsBoundImageName(file)) {
         const std::u16string_view name = file.substr(6);
-        if (name.empty() || name == u"." || name == u".." ||
-            name.find_first_of(u"\\/:") != std::u16string_view::npos || bindFolder.empty())
+        if (name.empty() || name == u"." || name == u".." || name.find_first_of(u"\\/:") != std::u16string_view::npos ||
+            bindFolder.empty())
             return JwString();
         return bindFolder + JwString(name);
     }

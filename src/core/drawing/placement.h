@@ -44,8 +44,8 @@ double JwSafeScale(double s);
 struct TJwPlace {
     int32_t sp = 0;  // DXF space of a top-level entity
     double sc = 1, dx = 0, dy = 0;
-    bool top = true;    // a top-level entity (else a member of a block)
-    bool shift = true;  // its points are shifted by half the paper first
+    bool top = true;                // a top-level entity (else a member of a block)
+    bool shift = true;              // its points are shifted by half the paper first
     int32_t g = 0;                  // layer group
     double shiftX = 0, shiftY = 0;  // half the paper
 
@@ -67,8 +67,7 @@ struct TJwArcShape {
     double cx = 0, cy = 0, r = 0, h = 1;
     double sa = 0, da = 0, ka = 0;  // degrees
 };
-TJwArcShape JwArcShapeOf(double cx, double cy, double r, double h, double tilt, double start, double sweep,
-                         bool whole);
+TJwArcShape JwArcShapeOf(double cx, double cy, double r, double h, double tilt, double start, double sweep, bool whole);
 TJwArcShape JwArcShapeOf(const TEntJwwEnko& a);
 
 // The line of a text as the export writes it: placed start and end, character

@@ -44,9 +44,9 @@ JwString EraYear(const TJwEra& e) {
 // The date codes of the five date variable characters ("F" and "f" exist
 // only with "=" and "_").
 bool IsDateCode(char16_t c, std::u16string_view r) {
-    static constexpr std::u16string_view codes[] = {
-        u"y", u"Y", u"m", u"d", u"h", u"H", u"M", u"S", u"ma", u"w", u"W", u"wa", u"n", u"N", u"j", u"J", u"E",
-        u"G", u"GＧ", u"GＧＥ", u"GＧＥＥ"};
+    static constexpr std::u16string_view codes[] = {u"y", u"Y",  u"m", u"d", u"h",   u"H",     u"M",
+                                                    u"S", u"ma", u"w", u"W", u"wa",  u"n",     u"N",
+                                                    u"j", u"J",  u"E", u"G", u"GＧ", u"GＧＥ", u"GＧＥＥ"};
     for (std::u16string_view code : codes)
         if (r == code) return true;
     return (c == u'=' || c == u'_') && (r == u"F" || r == u"f");
@@ -79,8 +79,7 @@ JwString DateValue(char16_t c, std::u16string_view code, double days) {
     if (code == u"n") return t.hour < 12 ? u"AM" : u"PM";
     if (code == u"N") return t.hour < 12 ? u"前" : u"後";
     if (code == u"j") return IntStr(t.year) + u"/" + Space2(t.month) + u"/" + Space2(t.day);
-    if (code == u"J")
-        return era.name + EraYear(era) + u"年" + Space2(t.month) + u"月" + Space2(t.day) + u"日";
+    if (code == u"J") return era.name + EraYear(era) + u"年" + Space2(t.month) + u"月" + Space2(t.day) + u"日";
     if (code == u"E" || code == u"G") return Pad(c, EraYear(era));
     if (code == u"GＧ") return era.name;
     if (code == u"GＧＥ") return era.name + Pad(c, EraYear(era));
@@ -142,8 +141,24 @@ JwString FirstColumns(std::u16string_view s, int64_t n) {
 // ---- kind-1 recognition ----
 
 enum class V1 {
-    None, RefVar, FullPath, Folder, Stem, StemWord, NameExt, NameCols,
-    MemoBoth, Memo1, Memo2, ScaleSS, Scaless, ScaleSP, Scalesp, DrawTime, Date, Dots,
+    None,
+    RefVar,
+    FullPath,
+    Folder,
+    Stem,
+    StemWord,
+    NameExt,
+    NameCols,
+    MemoBoth,
+    Memo1,
+    Memo2,
+    ScaleSS,
+    Scaless,
+    ScaleSP,
+    Scalesp,
+    DrawTime,
+    Date,
+    Dots,
 };
 
 struct Parsed {
@@ -151,9 +166,7 @@ struct Parsed {
     int64_t n = 0;
 };
 
-bool AllDigits(std::u16string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit);
-}
+bool AllDigits(std::u16string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit); }
 
 int HexDigit(char16_t c) {
     if (IsDigit(c)) return c - u'0';
@@ -236,14 +249,14 @@ JwString ScaleValue(const TJwTextContext& ctx, int32_t g, V1 kind) {
 
 // ---- kind 2 ----
 
-constexpr char16_t kHalfDot = u'･';  // U+FF65
+constexpr char16_t kHalfDot = u'･';   // U+FF65
 constexpr char16_t kFullDot = u'・';  // U+30FB
 
 // The text after the preparation, with what it adds to the laid-out length.
 struct Prepared {
     JwString s;
-    double extra = 0;   // removed trailing "･" and characters after the last "・"
-    int32_t narrow = 0; // digit of a removed trailing "^1" ... "^9"
+    double extra = 0;    // removed trailing "･" and characters after the last "・"
+    int32_t narrow = 0;  // digit of a removed trailing "^1" ... "^9"
 };
 
 Prepared Prepare(std::u16string_view src, bool horizontal, double w, double d) {
@@ -273,7 +286,7 @@ enum class TK { Char, Small, Over, Underline, Strike, Slant, EndFx, Color };
 
 struct Tok {
     TK k = TK::Char;
-    char16_t sub = 0;  // u, d, c for Small; o, b, B, n, w for Over
+    char16_t sub = 0;         // u, d, c for Small; o, b, B, n, w for Over
     size_t pos = 0, len = 0;  // characters in the prepared text
     int32_t chars = 1;        // number of characters (Over with "^w": 1 or 2)
     int32_t n = 0;            // pen of Color
@@ -305,12 +318,30 @@ std::vector<Tok> Tokenize(std::u16string_view s) {
         }
         const char16_t d = s[i + 1];
         switch (d) {
-            case u'_': out.push_back({TK::Underline}); i += 2; break;
-            case u'-': out.push_back({TK::Strike}); i += 2; break;
-            case u'/': out.push_back({TK::Slant}); i += 2; break;
-            case u'#': out.push_back({TK::EndFx}); i += 2; break;
-            case u'*': literal = true; i += 2; break;
-            case u'!': case u'\\': case u'&': case u'%': i += 2; break;
+            case u'_':
+                out.push_back({TK::Underline});
+                i += 2;
+                break;
+            case u'-':
+                out.push_back({TK::Strike});
+                i += 2;
+                break;
+            case u'/':
+                out.push_back({TK::Slant});
+                i += 2;
+                break;
+            case u'#':
+                out.push_back({TK::EndFx});
+                i += 2;
+                break;
+            case u'*':
+                literal = true;
+                i += 2;
+                break;
+            case u'!':
+            case u'\\':
+            case u'&':
+            case u'%': i += 2; break;
             case u'$':
                 if (i + 2 < s.size() && s[i + 2] >= u'1' && s[i + 2] <= u'9') {
                     out.push_back({TK::Color, 0, 0, 0, 0, s[i + 2] - u'0'});
@@ -319,14 +350,19 @@ std::vector<Tok> Tokenize(std::u16string_view s) {
                     charTok(TK::Char, 0);
                 }
                 break;
-            case u'u': case u'd': case u'c':
-            case u'o': case u'b': case u'B': case u'n': case u'w': {
+            case u'u':
+            case u'd':
+            case u'c':
+            case u'o':
+            case u'b':
+            case u'B':
+            case u'n':
+            case u'w': {
                 i += 2;
                 if (i >= s.size()) break;  // a code at the very end has nothing to act on
                 const bool small = d == u'u' || d == u'd' || d == u'c';
                 Tok t{small ? TK::Small : TK::Over, d, i, CharUnits(s, i), 1, 0};
-                if (d == u'w' && t.len == 1 && IsHalfWidthChar(s[i]) && i + 1 < s.size() &&
-                    IsHalfWidthChar(s[i + 1])) {
+                if (d == u'w' && t.len == 1 && IsHalfWidthChar(s[i]) && i + 1 < s.size() && IsHalfWidthChar(s[i + 1])) {
                     t.len = 2;
                     t.chars = 2;
                 }
@@ -377,7 +413,7 @@ JwString GetStrNSpace(std::u16string_view f, int32_t n) {
     }
     const size_t end = f.find(u' ', start);
     if (end == std::u16string_view::npos) return JwString(f.substr(start));  // the last word
-    if (end == start) return JwString(f.substr(end));                       // an empty word
+    if (end == start) return JwString(f.substr(end));                        // an empty word
     return JwString(f.substr(start, end - start));
 }
 
@@ -505,8 +541,7 @@ void JwLayOutText(int32_t fl, double px1, double py1, double pw, double ph, doub
     bool ul = false, st = false;
     double ulStart = 0, stStart = 0;
 
-    auto piece = [&](std::u16string_view str, double along, double across, double length, double w, double h,
-                     bool sl) {
+    auto piece = [&](std::u16string_view str, double along, double across, double length, double w, double h, bool sl) {
         TJwTextPiece m;
         m.pen = pen;
         m.fl = (vertical ? 1 : 0) | (sl ? 2 : 0);

@@ -30,15 +30,15 @@ class TJwwData;
 // What the variables of a drawing's texts stand for, and which kinds are
 // expanded.
 struct TJwTextContext {
-    bool flag1 = false;  // expand kind 1
-    bool flag2 = false;  // expand kind 2
-    JwString filename;   // full path of the drawing file
-    double filedate = 0; // its last-write time (support/day_counts.h)
-    JwString memo1, memo2;  // the memo's first line and the rest after it
+    bool flag1 = false;              // expand kind 1
+    bool flag2 = false;              // expand kind 2
+    JwString filename;               // full path of the drawing file
+    double filedate = 0;             // its last-write time (support/day_counts.h)
+    JwString memo1, memo2;           // the memo's first line and the rest after it
     std::array<double, 16> scale{};  // scale of each layer group
-    double prtscale = 0;  // print scale of the drawing
-    double nowdate = 0;   // the time of drawing or export
-    int32_t drawtime = 0; // accumulated drawing time, seconds
+    double prtscale = 0;             // print scale of the drawing
+    double nowdate = 0;              // the time of drawing or export
+    int32_t drawtime = 0;            // accumulated drawing time, seconds
 };
 
 // The context of drawing jw, both kinds off: its memo split at its first line
@@ -82,10 +82,10 @@ double GetMojiExp2Len(int32_t fl, double pw, double pd, std::u16string_view s);
 // 1-9 take pen n's ("^$n").
 struct TJwTextPiece {
     int32_t pen = 0;
-    int32_t fl = 0;  // bit 0 vertical, bit 1 slanted
+    int32_t fl = 0;                         // bit 0 vertical, bit 1 slanted
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // start and end of its line
-    double w = 0, h = 0, d = 0;  // character width, height and spacing
-    double a = 0;                // angle, degrees
+    double w = 0, h = 0, d = 0;             // character width, height and spacing
+    double a = 0;                           // angle, degrees
     JwString s;
 };
 // An under- or strike-through line of a laid-out text.

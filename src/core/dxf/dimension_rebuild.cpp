@@ -299,10 +299,18 @@ std::vector<TGroupAttrField> DxfDimensionGroups(const TJwwData& jw) {
             const int32_t pos = static_cast<int32_t>(k);
             const size_t i = static_cast<size_t>(c.no[k].EntNo);
             switch (c.no[k].EntType) {
-                case kEntLine: if (c.line[i].att.lGroup != 0) add(bn, pos, c.line[i].att.lGroup); break;
-                case kEntEnko: if (c.enko[i].att.lGroup != 0) add(bn, pos, c.enko[i].att.lGroup); break;
-                case kEntTen: if (c.ten[i].att.lGroup != 0) add(bn, pos, c.ten[i].att.lGroup); break;
-                case kEntSolid: if (c.solid[i].att.lGroup != 0) add(bn, pos, c.solid[i].att.lGroup); break;
+                case kEntLine:
+                    if (c.line[i].att.lGroup != 0) add(bn, pos, c.line[i].att.lGroup);
+                    break;
+                case kEntEnko:
+                    if (c.enko[i].att.lGroup != 0) add(bn, pos, c.enko[i].att.lGroup);
+                    break;
+                case kEntTen:
+                    if (c.ten[i].att.lGroup != 0) add(bn, pos, c.ten[i].att.lGroup);
+                    break;
+                case kEntSolid:
+                    if (c.solid[i].att.lGroup != 0) add(bn, pos, c.solid[i].att.lGroup);
+                    break;
                 case kEntMoji: {
                     const TEntJwwMoji& t = c.moji[i];
                     if (t.att.lGroup != 0 && !JwCoincide(t.start_x, t.start_y, t.end_x, t.end_y) &&

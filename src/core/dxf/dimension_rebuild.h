@@ -28,9 +28,9 @@ enum class DxfDimKind : int32_t { None, Diameter, Radius, Angle, Linear, Sxf };
 // SXF.
 struct DxfDimRecognition {
     DxfDimKind kind = DxfDimKind::None;
-    int32_t main = -1;                    // position of the main element
-    const TEntJwwAttr* own = nullptr;     // its attribute: the layer
-    const TEntJwwAttr* pen = nullptr;     // colour, line type, width (a dimension entity's Sen)
+    int32_t main = -1;                 // position of the main element
+    const TEntJwwAttr* own = nullptr;  // its attribute: the layer
+    const TEntJwwAttr* pen = nullptr;  // colour, line type, width (a dimension entity's Sen)
     TGroupAttrDimDia dd;
     TGroupAttrDimCrv dc;
     TGroupAttrDimLin dl;

@@ -75,8 +75,7 @@ constexpr std::array<bool, 128> AsciiSet(std::u16string_view s) {
 // The characters AdjustLayerName removes for 2000 and 2007.
 bool IsLayerPunct(char16_t c) {
     static constexpr auto half = AsciiSet(u"!\"#%&'()*+,./:;<=>?@[\\]^`{|}~");
-    static constexpr std::u16string_view full =
-        u"！”＃＄％＆’（）＊＋，．／：；＜＝＞？＠［￥］＾｀｛｜｝～";
+    static constexpr std::u16string_view full = u"！”＃＄％＆’（）＊＋，．／：；＜＝＞？＠［￥］＾｀｛｜｝～";
     return c < 0x80 ? half[c] : full.find(c) != std::u16string_view::npos;
 }
 
@@ -154,8 +153,8 @@ void TDXFmodel::SetPap(double Mix, double Miy, double Max, double May, double pa
 
 void TDXFmodel::SetScale(double scl) { pscale = scl; }
 
-void TDXFmodel::SetMojiExpInfo(bool fl1, bool fl2, const JwString& fname, const JwString& mem1,
-                               const JwString& mem2, double fdate, double ndate, int32_t dtime, double pscl,
+void TDXFmodel::SetMojiExpInfo(bool fl1, bool fl2, const JwString& fname, const JwString& mem1, const JwString& mem2,
+                               double fdate, double ndate, int32_t dtime, double pscl,
                                const std::array<double, 16>& lgscale, const std::array<int32_t, 9>& cl) {
     mexp.flag1 = fl1;
     mexp.flag2 = fl2;
@@ -308,8 +307,7 @@ void TDXFmodel::ReserveLayers(size_t n) {
     }
 }
 
-int32_t TDXFmodel::AddStyle(JwString na, JwString f1, JwString f2, double h, double w,
-                            double a, double hl, bool fl) {
+int32_t TDXFmodel::AddStyle(JwString na, JwString f1, JwString f2, double h, double w, double a, double hl, bool fl) {
     try {
         TDXF_Style s;
         s.fo1 = std::move(f1);
@@ -362,8 +360,8 @@ bool TDXFmodel::CopyNameFree(const JwString& path, int32_t self) const {
     return true;
 }
 
-int32_t TDXFmodel::AddFList(const JwString& srcfile, const JwString& dstpath, double pix, double piy,
-                            double psx, double psy, int32_t phnd) {
+int32_t TDXFmodel::AddFList(const JwString& srcfile, const JwString& dstpath, double pix, double piy, double psx,
+                            double psy, int32_t phnd) {
     const int32_t known = GetFList(srcfile);
     if (known >= 0) return known;
     try {
@@ -407,8 +405,8 @@ int32_t TDXFmodel::AddBlockDef(JwString na, int32_t id) {
 }
 
 int32_t TDXFmodel::GetBlockIdx(std::u16string_view name) const {
-    return blkNames_.Find(
-        name, [this](int32_t r) -> std::u16string_view { return deBlockDef[static_cast<size_t>(r)].nam; });
+    return blkNames_.Find(name,
+                          [this](int32_t r) -> std::u16string_view { return deBlockDef[static_cast<size_t>(r)].nam; });
 }
 
 int32_t TDXFmodel::GetBlockIdx(int32_t id) const {
@@ -431,13 +429,13 @@ inline int32_t Reduce(int32_t v, int32_t layerValue) { return v == layerValue ? 
 
 }  // namespace
 
-bool TDXFmodel::AddLine(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px1, double py1,
-                        double px2, double py2) {
+bool TDXFmodel::AddLine(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px1, double py1, double px2,
+                        double py2) {
     return PutLine(&de, sp, ly, co, tp, wd, px1, py1, px2, py2);
 }
 
-bool TDXFmodel::PutLine(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                             double px1, double py1, double px2, double py2) {
+bool TDXFmodel::PutLine(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px1,
+                        double py1, double px2, double py2) {
     if (!e || !LayerOk(ly)) return false;
     const TDXF_Layer& l = lays[ly];
     return Put(*e, e->Line, kDxfLine,
@@ -462,8 +460,8 @@ bool TDXFmodel::PutArc(TDXF_Entities& e, bool block, int32_t sp, int32_t ly, int
     return Put(e, e.Elli, kDxfEllipse, TDXF_Ellipse{sp, ly, co, tp, wd, px, py, pr, ph, ps, da, pk});
 }
 
-bool TDXFmodel::AddArc(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px, double py,
-                       double pr, double ph, double ps, double pd, double pk) {
+bool TDXFmodel::AddArc(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px, double py, double pr,
+                       double ph, double ps, double pd, double pk) {
     return PutArc(de, false, sp, ly, co, tp, wd, px, py, pr, ph, ps, pd, pk);
 }
 
@@ -473,13 +471,13 @@ bool TDXFmodel::AddBlockArc(int32_t bn, int32_t sp, int32_t ly, int32_t co, int3
     return e && PutArc(*e, true, sp, ly, co, tp, wd, px, py, pr, ph, ps, pd, pk);
 }
 
-bool TDXFmodel::AddTen(int32_t sp, int32_t ly, int32_t co, int32_t wd, int32_t cd, double px, double py,
-                       double pa, double pb) {
+bool TDXFmodel::AddTen(int32_t sp, int32_t ly, int32_t co, int32_t wd, int32_t cd, double px, double py, double pa,
+                       double pb) {
     return PutTen(&de, sp, ly, co, wd, cd, px, py, pa, pb);
 }
 
 bool TDXFmodel::PutTen(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, int32_t wd, int32_t cd, double px,
-                            double py, double pa, double pb) {
+                       double py, double pa, double pb) {
     if (!e || !LayerOk(ly)) return false;
     const TDXF_Layer& l = lays[ly];
     return Put(*e, e->Ten, kDxfTen, TDXF_Ten{sp, ly, Reduce(co, l.col), Reduce(wd, l.wid), cd, px, py, pa, pb});
@@ -490,11 +488,10 @@ bool TDXFmodel::AddSolid3(int32_t sp, int32_t ly, int32_t co, double px1, double
     return PutSolid3(&de, sp, ly, co, px1, py1, px2, py2, px3, py3);
 }
 
-bool TDXFmodel::PutSolid3(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, double px1, double py1,
-                               double px2, double py2, double px3, double py3) {
+bool TDXFmodel::PutSolid3(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2,
+                          double py2, double px3, double py3) {
     if (!e || !LayerOk(ly)) return false;
-    return Put(*e, e->Sld3, kDxfSolid3,
-               TDXF_Solid3{sp, ly, Reduce(co, lays[ly].col), px1, py1, px2, py2, px3, py3});
+    return Put(*e, e->Sld3, kDxfSolid3, TDXF_Solid3{sp, ly, Reduce(co, lays[ly].col), px1, py1, px2, py2, px3, py3});
 }
 
 bool TDXFmodel::AddSolid4(int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2, double py2,
@@ -502,18 +499,17 @@ bool TDXFmodel::AddSolid4(int32_t sp, int32_t ly, int32_t co, double px1, double
     return PutSolid4(&de, sp, ly, co, px1, py1, px2, py2, px3, py3, px4, py4);
 }
 
-bool TDXFmodel::PutSolid4(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, double px1, double py1,
-                               double px2, double py2, double px3, double py3, double px4, double py4) {
-    if (JwCoincide(px3, py3, px4, py4))
-        return PutSolid3(e, sp, ly, co, px1, py1, px2, py2, px3, py3);
+bool TDXFmodel::PutSolid4(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2,
+                          double py2, double px3, double py3, double px4, double py4) {
+    if (JwCoincide(px3, py3, px4, py4)) return PutSolid3(e, sp, ly, co, px1, py1, px2, py2, px3, py3);
     if (!e || !LayerOk(ly)) return false;
     return Put(*e, e->Sld4, kDxfSolid4,
                TDXF_Solid4{sp, ly, Reduce(co, lays[ly].col), px1, py1, px2, py2, px3, py3, px4, py4});
 }
 
 bool TDXFmodel::PutMoji(TDXF_Entities& e, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl,
-                        double px1, double py1, double px2, double py2, double pw, double ph, double pd,
-                        double pa, const JwString& pf, const JwString& ps) {
+                        double px1, double py1, double px2, double py2, double pw, double ph, double pd, double pa,
+                        const JwString& pf, const JwString& ps) {
     if (!LayerOk(ly)) return false;
     TDXF_Moji m;
     m.spc = sp;
@@ -540,38 +536,38 @@ bool TDXFmodel::PutMoji(TDXF_Entities& e, int32_t sp, int32_t ly, int32_t co, in
     return Put(e, e.Moji, kDxfMoji, std::move(m));
 }
 
-bool TDXFmodel::AddMoji(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl, double px1,
-                        double py1, double px2, double py2, double pw, double ph, double pd, double pa,
-                        const JwString& pf, const JwString& ps) {
+bool TDXFmodel::AddMoji(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl, double px1, double py1,
+                        double px2, double py2, double pw, double ph, double pd, double pa, const JwString& pf,
+                        const JwString& ps) {
     return DxfAddMojiExpanded(*this, -1, sp, ly, co, tp, bs, fl, px1, py1, px2, py2, pw, ph, pd, pa, pf, ps);
 }
 
-bool TDXFmodel::AddMojiA(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl, double px1,
-                         double py1, double px2, double py2, double pw, double ph, double pd, double pa,
-                         const JwString& pf, const JwString& ps) {
+bool TDXFmodel::AddMojiA(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl, double px1, double py1,
+                         double px2, double py2, double pw, double ph, double pd, double pa, const JwString& pf,
+                         const JwString& ps) {
     return PutMoji(de, sp, ly, co, tp, bs, fl, px1, py1, px2, py2, pw, ph, pd, pa, pf, ps);
 }
 
 bool TDXFmodel::AddBlockMoji(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl,
-                             double px1, double py1, double px2, double py2, double pw, double ph, double pd,
-                             double pa, const JwString& pf, const JwString& ps) {
+                             double px1, double py1, double px2, double py2, double pw, double ph, double pd, double pa,
+                             const JwString& pf, const JwString& ps) {
     return DxfAddMojiExpanded(*this, bn, sp, ly, co, tp, bs, fl, px1, py1, px2, py2, pw, ph, pd, pa, pf, ps);
 }
 
-bool TDXFmodel::AddBlockMojiA(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs,
-                              int32_t fl, double px1, double py1, double px2, double py2, double pw, double ph,
-                              double pd, double pa, const JwString& pf, const JwString& ps) {
+bool TDXFmodel::AddBlockMojiA(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl,
+                              double px1, double py1, double px2, double py2, double pw, double ph, double pd,
+                              double pa, const JwString& pf, const JwString& ps) {
     TDXF_Entities* e = Target(bn);
     return e && PutMoji(*e, sp, ly, co, tp, bs, fl, px1, py1, px2, py2, pw, ph, pd, pa, pf, ps);
 }
 
-bool TDXFmodel::AddImage(int32_t sp, int32_t ly, double px, double py, double pix, double piy, double psx,
-                         double psy, double pa, const JwString& pf) {
+bool TDXFmodel::AddImage(int32_t sp, int32_t ly, double px, double py, double pix, double piy, double psx, double psy,
+                         double pa, const JwString& pf) {
     return PutImage(&de, sp, ly, px, py, pix, piy, psx, psy, pa, pf);
 }
 
 bool TDXFmodel::PutImage(TDXF_Entities* e, int32_t sp, int32_t ly, double px, double py, double pix, double piy,
-                              double psx, double psy, double pa, const JwString& pf) {
+                         double psx, double psy, double pa, const JwString& pf) {
     if (!e || !LayerOk(ly)) return false;
     try {
         return Put(*e, e->Imag, kDxfImage, TDXF_Image{sp, ly, px, py, pix, piy, psx, psy, pa, pf, 0});
@@ -580,13 +576,13 @@ bool TDXFmodel::PutImage(TDXF_Entities* e, int32_t sp, int32_t ly, double px, do
     }
 }
 
-bool TDXFmodel::AddPLine(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double w1, double w2,
-                         bool cf, std::span<const TDXF_PLinePoint> pv) {
+bool TDXFmodel::AddPLine(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double w1, double w2, bool cf,
+                         std::span<const TDXF_PLinePoint> pv) {
     return PutPLine(&de, sp, ly, co, tp, wd, w1, w2, cf, pv);
 }
 
 bool TDXFmodel::PutPLine(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double w1,
-                              double w2, bool cf, std::span<const TDXF_PLinePoint> pv) {
+                         double w2, bool cf, std::span<const TDXF_PLinePoint> pv) {
     if (!e || !LayerOk(ly)) return false;
     const TDXF_Layer& l = lays[ly];
     TDXF_PLine p;
@@ -624,8 +620,8 @@ bool TDXFmodel::PutDim(TDXF_Entities* e, const TDXF_Dimension& d) {
 
 // Block variants: the same into block definition bn.
 
-bool TDXFmodel::AddBlockLine(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                             double px1, double py1, double px2, double py2) {
+bool TDXFmodel::AddBlockLine(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px1,
+                             double py1, double px2, double py2) {
     return PutLine(Target(bn), sp, ly, co, tp, wd, px1, py1, px2, py2);
 }
 
@@ -634,13 +630,13 @@ bool TDXFmodel::AddBlockTen(int32_t bn, int32_t sp, int32_t ly, int32_t co, int3
     return PutTen(Target(bn), sp, ly, co, wd, cd, px, py, pa, pb);
 }
 
-bool TDXFmodel::AddBlockSolid3(int32_t bn, int32_t sp, int32_t ly, int32_t co, double px1, double py1,
-                               double px2, double py2, double px3, double py3) {
+bool TDXFmodel::AddBlockSolid3(int32_t bn, int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2,
+                               double py2, double px3, double py3) {
     return PutSolid3(Target(bn), sp, ly, co, px1, py1, px2, py2, px3, py3);
 }
 
-bool TDXFmodel::AddBlockSolid4(int32_t bn, int32_t sp, int32_t ly, int32_t co, double px1, double py1,
-                               double px2, double py2, double px3, double py3, double px4, double py4) {
+bool TDXFmodel::AddBlockSolid4(int32_t bn, int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2,
+                               double py2, double px3, double py3, double px4, double py4) {
     return PutSolid4(Target(bn), sp, ly, co, px1, py1, px2, py2, px3, py3, px4, py4);
 }
 
@@ -656,8 +652,8 @@ bool TDXFmodel::AddBlockPLine(int32_t bn, int32_t sp, int32_t ly, int32_t co, in
 
 bool TDXFmodel::AddBlockDim(int32_t bn, const TDXF_Dimension& d) { return PutDim(Target(bn), d); }
 
-bool TDXFmodel::AddVPort(int32_t sp, double psc, double pdx, double pdy, double px, double py, double pw,
-                         double ph, double pvx, double pvy, double pvh) {
+bool TDXFmodel::AddVPort(int32_t sp, double psc, double pdx, double pdy, double px, double py, double pw, double ph,
+                         double pvx, double pvy, double pvh) {
     TDXF_ViewPort v;
     v.spc = sp;
     v.id = static_cast<int32_t>(deVport.size()) + 1;
@@ -674,8 +670,8 @@ bool TDXFmodel::AddVPort(int32_t sp, double psc, double pdx, double pdy, double 
     return Put(de, deVport, kDxfVport, std::move(v));
 }
 
-bool TDXFmodel::AddBlock(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t n, double px,
-                         double py, double pa, double pbx, double pby) {
+bool TDXFmodel::AddBlock(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t n, double px, double py,
+                         double pa, double pbx, double pby) {
     if (!LayerOk(ly)) return false;
     const TDXF_Layer& l = lays[ly];
     return Put(de, de.Block, kDxfBlock,

@@ -143,16 +143,16 @@ struct TDXF_Solid4 {
 
 struct TDXF_Moji {
     int32_t spc = 0, lay = 0, col = 0;
-    int32_t typ = 0;  // text type number, selects the style
-    int32_t bas = 0;  // base-point code
-    bool tate = false;  // vertical
-    bool syat = false;  // slanted
+    int32_t typ = 0;                        // text type number, selects the style
+    int32_t bas = 0;                        // base-point code
+    bool tate = false;                      // vertical
+    bool syat = false;                      // slanted
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // start and end of the text line
-    double w = 1, h = 1;  // character width and height
-    double d = 0;         // character spacing
-    double a = 0;         // angle, degrees
-    JwString fo;  // font name
-    JwString st;  // the text
+    double w = 1, h = 1;                    // character width and height
+    double d = 0;                           // character spacing
+    double a = 0;                           // angle, degrees
+    JwString fo;                            // font name
+    JwString st;                            // the text
 };
 
 struct TDXF_Image {
@@ -179,28 +179,28 @@ struct TDXF_PLine {
 
 struct TDXF_ViewPort {
     int32_t spc = 0;
-    int32_t id = 0;          // 1-based viewport number
-    double cx = 0, cy = 0;   // centre in paper space
-    double w = 0, h = 0;     // size in paper space
-    double vx = 0, vy = 0;   // view centre in model space
-    double vh = 0;           // view height in model space
-    double sc = 1;           // scale
-    double dx = 0, dy = 0;   // model-space offset of the layer groups shown
-    bool mf = false;         // extents collected
+    int32_t id = 0;                         // 1-based viewport number
+    double cx = 0, cy = 0;                  // centre in paper space
+    double w = 0, h = 0;                    // size in paper space
+    double vx = 0, vy = 0;                  // view centre in model space
+    double vh = 0;                          // view height in model space
+    double sc = 1;                          // scale
+    double dx = 0, dy = 0;                  // model-space offset of the layer groups shown
+    bool mf = false;                        // extents collected
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // collected extents
 };
 
 struct TDXF_Dimension {
     int32_t spc = 0, lay = 0, col = 0, typ = 0, wid = 0;
-    int32_t bln = -1;  // block drawing the dimension (-1 = none)
-    int32_t stp = 0;   // DXF dimension type and flags (70)
-    int32_t bas = 0;   // text attachment (71)
+    int32_t bln = -1;       // block drawing the dimension (-1 = none)
+    int32_t stp = 0;        // DXF dimension type and flags (70)
+    int32_t bas = 0;        // text attachment (71)
     double x0 = 0, y0 = 0;  // definition point (10)
     double x1 = 0, y1 = 0;  // text middle point (11)
     bool fl3 = false, fl4 = false, fl5 = false, fl6 = false;
     double x3 = 0, y3 = 0, x4 = 0, y4 = 0, x5 = 0, y5 = 0, x6 = 0, y6 = 0;  // 13 to 16
-    double hlen = -1;  // leader length (40), written when > -1e-10
-    double ang = 0;    // rotation (50)
+    double hlen = -1;                                                       // leader length (40), written when > -1e-10
+    double ang = 0;                                                         // rotation (50)
     double hang = -1;  // oblique angle (52, R12 only), written when > -1e-10
     double sang = 0;   // text rotation (53)
     JwString sst;      // dimension style name
@@ -250,8 +250,8 @@ struct TDXF_FileNameList {
 };
 
 struct TDXF_LGroup {
-    int32_t n = 0;   // viewport number of the layer group (0 = base group)
-    double sc = 0;   // scale
+    int32_t n = 0;          // viewport number of the layer group (0 = base group)
+    double sc = 0;          // scale
     double dx = 0, dy = 0;  // model-space offset
 };
 
@@ -278,8 +278,8 @@ struct TDXF_PolyWorkEntity {
 };
 
 struct TDXF_PolyWorkMain {
-    int32_t no = 0;                       // curve-group number
-    std::vector<TDXF_PolyWorkEntity> e;   // in the order added (its size is en)
+    int32_t no = 0;                      // curve-group number
+    std::vector<TDXF_PolyWorkEntity> e;  // in the order added (its size is en)
 };
 
 struct TDXF_PolyWorkSub {
@@ -304,36 +304,36 @@ public:
     int32_t DXFHnd = 1;  // next handle (only meaningful during SaveDXF)
     int32_t hn_blk = 0;  // handle of the BLOCK_RECORD table (during SaveDXF)
     int32_t Ver = kDxfR12;
-    int32_t Spa = 0;     // 0 model space only, 1 viewports per scale, 2 layouts per frame
-    int32_t Ltn = 2;     // number of paper-space layouts, at least 2
-    JwString AppNam;     // leading comment
-    JwString srcName;    // source drawing (its file times give the header dates)
-    JwString dstName;    // the DXF to be written: no image copy takes its name
+    int32_t Spa = 0;        // 0 model space only, 1 viewports per scale, 2 layouts per frame
+    int32_t Ltn = 2;        // number of paper-space layouts, at least 2
+    JwString AppNam;        // leading comment
+    JwString srcName;       // source drawing (its file times give the header dates)
+    JwString dstName;       // the DXF to be written: no image copy takes its name
     std::string LastError;  // why the last SaveDXF failed (empty after a success)
     // What the conversion and the last SaveDXF left out without failing, one
     // line each.
     std::vector<std::string> Warnings;
     double MinWx = 0, MinWy = 0, MaxWx = 10, MaxWy = 10;  // extents, paper mm
-    double papx = 297, papy = 210;                          // paper size, mm
-    double pscale = 1;   // model-space scale when Spa is 0
-    double tenrad = 0.5; // radius of the symbol that replaces a point
+    double papx = 297, papy = 210;                        // paper size, mm
+    double pscale = 1;                                    // model-space scale when Spa is 0
+    double tenrad = 0.5;                                  // radius of the symbol that replaces a point
     int32_t laynametyp = 0;
     int32_t tentyp = 0;
-    int32_t tenidx = -1; // index of the block "_TRANS_TEN", -1 when none
+    int32_t tenidx = -1;  // index of the block "_TRANS_TEN", -1 when none
     int32_t mojistyle = 0;
 
     std::vector<TDXF_Ltype> ltps;
     std::vector<TDXF_Layer> lays;
     std::vector<TDXF_Style> msts;
     TDXF_Moji_Exp_Info mexp;
-    TDXF_Entities de;                     // top-level entities
-    std::vector<TDXF_ViewPort> deVport;   // top-level only
+    TDXF_Entities de;                    // top-level entities
+    std::vector<TDXF_ViewPort> deVport;  // top-level only
     std::vector<TDXF_BlockDef> deBlockDef;
     std::vector<TDXF_FileNameList> deFList;
     std::array<TDXF_LGroup, 16> deLgp{};
     std::vector<TJwZumenWakuWork> zw_h, zw_v, zw_w;  // candidate lines, frames
-    std::vector<TDXF_PolyWorkMain> dpw1;              // joining: one entry per curve group
-    std::vector<TDXF_PolyWorkSub> dpw2;               // joining: the chains
+    std::vector<TDXF_PolyWorkMain> dpw1;             // joining: one entry per curve group
+    std::vector<TDXF_PolyWorkSub> dpw2;              // joining: the chains
 
     // ---- lifecycle and settings ----
     // Resets every field to its default and empties every table and list.
@@ -342,9 +342,9 @@ public:
     void SetAppName(const JwString& s);
     void SetPap(double Mix, double Miy, double Max, double May, double pax, double pay);
     void SetScale(double scl);
-    void SetMojiExpInfo(bool fl1, bool fl2, const JwString& fname, const JwString& mem1,
-                        const JwString& mem2, double fdate, double ndate, int32_t dtime, double pscl,
-                        const std::array<double, 16>& lgscale, const std::array<int32_t, 9>& cl);
+    void SetMojiExpInfo(bool fl1, bool fl2, const JwString& fname, const JwString& mem1, const JwString& mem2,
+                        double fdate, double ndate, int32_t dtime, double pscl, const std::array<double, 16>& lgscale,
+                        const std::array<int32_t, 9>& cl);
     void SetLayerNameType(int32_t n);
     void SetTenTransType(int32_t n, double r);
     void SetMojiStyle(int32_t n);
@@ -402,16 +402,15 @@ public:
     int32_t AddLayer(JwString na, int32_t co, int32_t lt, int32_t wd, bool dp, bool pr);
     // Room for n more layers, where there is memory for it.
     void ReserveLayers(size_t n);
-    int32_t AddStyle(JwString na, JwString f1, JwString f2, double h, double w,
-                     double a, double hl, bool fl);
+    int32_t AddStyle(JwString na, JwString f1, JwString f2, double h, double w, double a, double hl, bool fl);
     JwString DefautLayerName(int32_t l, const JwString& lg, const JwString& ly) const;
     JwString AdjustLayerName(int32_t lg, int32_t ly, const JwString& s) const;
     // Registers an image file once; dstpath is the folder of the copy (ending
     // in a separator). The copy gets the first of the names CopyName(srcfile,
     // dstpath, 0, 1, ...) that nothing stands at, no other copy takes and is
     // not dstName.
-    int32_t AddFList(const JwString& srcfile, const JwString& dstpath, double pix, double piy,
-                     double psx, double psy, int32_t phnd);
+    int32_t AddFList(const JwString& srcfile, const JwString& dstpath, double pix, double piy, double psx, double psy,
+                     int32_t phnd);
     // Name number i of the copy of srcfile in dstpath: its file name with the
     // extension lower-cased, and from i = 1 on "_" + i before the extension.
     static JwString CopyName(const JwString& srcfile, const JwString& dstpath, int32_t i);
@@ -424,66 +423,65 @@ public:
     int32_t GetBlockIdx(int32_t id) const;
 
     // ---- top-level entities (true when stored) ----
-    bool AddLine(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px1, double py1,
-                 double px2, double py2);
+    bool AddLine(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px1, double py1, double px2,
+                 double py2);
     // Circle, arc or ellipse: pr radius, ph flatness, ps start, pd sweep, pk tilt (degrees).
-    bool AddArc(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px, double py,
-                double pr, double ph, double ps, double pd, double pk);
-    bool AddTen(int32_t sp, int32_t ly, int32_t co, int32_t wd, int32_t cd, double px, double py,
-                double pa, double pb);
-    bool AddSolid3(int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2, double py2,
-                   double px3, double py3);
+    bool AddArc(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px, double py, double pr, double ph,
+                double ps, double pd, double pk);
+    bool AddTen(int32_t sp, int32_t ly, int32_t co, int32_t wd, int32_t cd, double px, double py, double pa, double pb);
+    bool AddSolid3(int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2, double py2, double px3,
+                   double py3);
     // Stored as a three-corner solid when corner 4 equals corner 3.
-    bool AddSolid4(int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2, double py2,
-                   double px3, double py3, double px4, double py4);
+    bool AddSolid4(int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2, double py2, double px3,
+                   double py3, double px4, double py4);
     // Text with text-variable expansion by mexp (dxf/text_variables.h): a
     // variable becomes its value, a text with layout codes several texts and
     // lines; any other text is stored as AddMojiA does.
-    bool AddMoji(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl, double px1,
-                 double py1, double px2, double py2, double pw, double ph, double pd, double pa,
-                 const JwString& pf, const JwString& ps);
+    bool AddMoji(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl, double px1, double py1,
+                 double px2, double py2, double pw, double ph, double pd, double pa, const JwString& pf,
+                 const JwString& ps);
     // Text stored unchanged: fl bit 0 vertical, bit 1 slanted (not with vertical).
-    bool AddMojiA(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl, double px1,
-                  double py1, double px2, double py2, double pw, double ph, double pd, double pa,
-                  const JwString& pf, const JwString& ps);
-    bool AddImage(int32_t sp, int32_t ly, double px, double py, double pix, double piy, double psx,
-                  double psy, double pa, const JwString& pf);
-    bool AddPLine(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double w1, double w2,
-                  bool cf, std::span<const TDXF_PLinePoint> pv);
+    bool AddMojiA(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl, double px1, double py1,
+                  double px2, double py2, double pw, double ph, double pd, double pa, const JwString& pf,
+                  const JwString& ps);
+    bool AddImage(int32_t sp, int32_t ly, double px, double py, double pix, double piy, double psx, double psy,
+                  double pa, const JwString& pf);
+    bool AddPLine(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double w1, double w2, bool cf,
+                  std::span<const TDXF_PLinePoint> pv);
     // The record's spc, lay, col, typ, wid ... as the caller fills them; col,
     // typ and wid are reduced to ByLayer like every adder does.
     bool AddDim(const TDXF_Dimension& d);
-    bool AddVPort(int32_t sp, double psc, double pdx, double pdy, double px, double py, double pw,
-                  double ph, double pvx, double pvy, double pvh);
-    bool AddBlock(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t n, double px,
-                  double py, double pa, double pbx, double pby);
+    bool AddVPort(int32_t sp, double psc, double pdx, double pdy, double px, double py, double pw, double ph,
+                  double pvx, double pvy, double pvh);
+    bool AddBlock(int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t n, double px, double py,
+                  double pa, double pbx, double pby);
 
     // ---- the same into block definition bn (false when bn is not a definition) ----
-    bool AddBlockLine(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                      double px1, double py1, double px2, double py2);
+    bool AddBlockLine(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px1, double py1,
+                      double px2, double py2);
     // A circular sweep of 360 stays an arc here; pass 0 for a full circle.
-    bool AddBlockArc(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px,
-                     double py, double pr, double ph, double ps, double pd, double pk);
-    bool AddBlockTen(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t wd, int32_t cd, double px,
-                     double py, double pa, double pb);
-    bool AddBlockSolid3(int32_t bn, int32_t sp, int32_t ly, int32_t co, double px1, double py1,
-                        double px2, double py2, double px3, double py3);
-    bool AddBlockSolid4(int32_t bn, int32_t sp, int32_t ly, int32_t co, double px1, double py1,
-                        double px2, double py2, double px3, double py3, double px4, double py4);
-    bool AddBlockMoji(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl,
-                      double px1, double py1, double px2, double py2, double pw, double ph, double pd,
-                      double pa, const JwString& pf, const JwString& ps);
-    bool AddBlockMojiA(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl,
-                       double px1, double py1, double px2, double py2, double pw, double ph, double pd,
-                       double pa, const JwString& pf, const JwString& ps);
-    bool AddBlockImage(int32_t bn, int32_t sp, int32_t ly, double px, double py, double pix, double piy,
-                       double psx, double psy, double pa, const JwString& pf);
-    bool AddBlockPLine(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double w1,
-                       double w2, bool cf, std::span<const TDXF_PLinePoint> pv);
+    bool AddBlockArc(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px, double py,
+                     double pr, double ph, double ps, double pd, double pk);
+    bool AddBlockTen(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t wd, int32_t cd, double px, double py,
+                     double pa, double pb);
+    bool AddBlockSolid3(int32_t bn, int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2, double py2,
+                        double px3, double py3);
+    bool AddBlockSolid4(int32_t bn, int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2, double py2,
+                        double px3, double py3, double px4, double py4);
+    bool AddBlockMoji(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl, double px1,
+                      double py1, double px2, double py2, double pw, double ph, double pd, double pa,
+                      const JwString& pf, const JwString& ps);
+    bool AddBlockMojiA(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl, double px1,
+                       double py1, double px2, double py2, double pw, double ph, double pd, double pa,
+                       const JwString& pf, const JwString& ps);
+    bool AddBlockImage(int32_t bn, int32_t sp, int32_t ly, double px, double py, double pix, double piy, double psx,
+                       double psy, double pa, const JwString& pf);
+    bool AddBlockPLine(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double w1, double w2,
+                       bool cf, std::span<const TDXF_PLinePoint> pv);
     bool AddBlockDim(int32_t bn, const TDXF_Dimension& d);
     // Also false when n is not a definition.
-    bool AddBlockBlock(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t n,
-                       double px, double py, double pa, double pbx, double pby);
+    bool AddBlockBlock(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t n, double px,
+                       double py, double pa, double pbx, double pby);
 
     // ---- writing (dxf/writer/) ----
     // Copies the listed images beside dst, then writes the model as an ASCII
@@ -505,29 +503,29 @@ public:
 private:
     TableNames ltpNames_, layNames_, stsNames_, blkNames_;
     std::unordered_map<int32_t, int32_t> blkIds_;
-    TableNames fileNames_;  // by src
-    std::unordered_map<int32_t, int32_t> pwGroups_;     // curve-group number -> dpw1 index
+    TableNames fileNames_;                           // by src
+    std::unordered_map<int32_t, int32_t> pwGroups_;  // curve-group number -> dpw1 index
 
     TDXF_Entities* Target(int32_t bn);
     bool LayerOk(int32_t ly) const { return ly >= 0 && ly < static_cast<int32_t>(lays.size()); }
-    bool PutLine(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px1,
-                 double py1, double px2, double py2);
-    bool PutTen(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, int32_t wd, int32_t cd, double px,
-                double py, double pa, double pb);
-    bool PutSolid3(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2,
-                   double py2, double px3, double py3);
-    bool PutSolid4(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2,
-                   double py2, double px3, double py3, double px4, double py4);
-    bool PutImage(TDXF_Entities* e, int32_t sp, int32_t ly, double px, double py, double pix, double piy,
-                  double psx, double psy, double pa, const JwString& pf);
-    bool PutPLine(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double w1,
-                  double w2, bool cf, std::span<const TDXF_PLinePoint> pv);
+    bool PutLine(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px1, double py1,
+                 double px2, double py2);
+    bool PutTen(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, int32_t wd, int32_t cd, double px, double py,
+                double pa, double pb);
+    bool PutSolid3(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2, double py2,
+                   double px3, double py3);
+    bool PutSolid4(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, double px1, double py1, double px2, double py2,
+                   double px3, double py3, double px4, double py4);
+    bool PutImage(TDXF_Entities* e, int32_t sp, int32_t ly, double px, double py, double pix, double piy, double psx,
+                  double psy, double pa, const JwString& pf);
+    bool PutPLine(TDXF_Entities* e, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double w1, double w2,
+                  bool cf, std::span<const TDXF_PLinePoint> pv);
     bool PutDim(TDXF_Entities* e, const TDXF_Dimension& d);
-    bool PutArc(TDXF_Entities& e, bool block, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                double px, double py, double pr, double ph, double ps, double pd, double pk);
-    bool PutMoji(TDXF_Entities& e, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl,
-                 double px1, double py1, double px2, double py2, double pw, double ph, double pd, double pa,
-                 const JwString& pf, const JwString& ps);
+    bool PutArc(TDXF_Entities& e, bool block, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd, double px,
+                double py, double pr, double ph, double ps, double pd, double pk);
+    bool PutMoji(TDXF_Entities& e, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t bs, int32_t fl, double px1,
+                 double py1, double px2, double py2, double pw, double ph, double pd, double pa, const JwString& pf,
+                 const JwString& ps);
 };
 
 }  // namespace jw

@@ -10,7 +10,9 @@ constexpr uint32_t Argb(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u
 
 // A component of a hue row at brightness level 1-4.
 constexpr uint32_t Dim(uint32_t c, int level) {
-    struct Row { uint32_t full, l[4]; };
+    struct Row {
+        uint32_t full, l[4];
+    };
     constexpr Row rows[] = {
         {255, {165, 127, 76, 38}}, {223, {145, 111, 66, 33}}, {191, {124, 95, 57, 28}},
         {159, {103, 79, 47, 23}},  {127, {82, 63, 38, 19}},   {63, {41, 31, 19, 9}},
@@ -22,15 +24,14 @@ constexpr uint32_t Dim(uint32_t c, int level) {
 
 constexpr std::array<uint32_t, 256> BuildPalette() {
     std::array<uint32_t, 256> p{};
-    constexpr uint32_t first[10][3] = {{255, 255, 255}, {255, 0, 0},   {255, 255, 0}, {0, 255, 0},
-                                       {0, 255, 255},   {0, 0, 255},   {255, 0, 255}, {0, 0, 0},
-                                       {128, 128, 128}, {192, 192, 192}};
+    constexpr uint32_t first[10][3] = {{255, 255, 255}, {255, 0, 0},   {255, 255, 0}, {0, 255, 0},     {0, 255, 255},
+                                       {0, 0, 255},     {255, 0, 255}, {0, 0, 0},     {128, 128, 128}, {192, 192, 192}};
     for (int i = 0; i < 10; ++i) p[i] = Argb(first[i][0], first[i][1], first[i][2]);
-    constexpr uint32_t hues[24][3] = {
-        {255, 0, 0},   {255, 63, 0},  {255, 127, 0}, {255, 191, 0}, {255, 255, 0}, {191, 255, 0},
-        {127, 255, 0}, {63, 255, 0},  {0, 255, 0},   {0, 255, 63},  {0, 255, 127}, {0, 255, 191},
-        {0, 255, 255}, {0, 191, 255}, {0, 127, 255}, {0, 63, 255},  {0, 0, 255},   {63, 0, 255},
-        {127, 0, 255}, {191, 0, 255}, {255, 0, 255}, {255, 0, 191}, {255, 0, 127}, {255, 0, 63}};
+    constexpr uint32_t hues[24][3] = {{255, 0, 0},   {255, 63, 0},  {255, 127, 0}, {255, 191, 0}, {255, 255, 0},
+                                      {191, 255, 0}, {127, 255, 0}, {63, 255, 0},  {0, 255, 0},   {0, 255, 63},
+                                      {0, 255, 127}, {0, 255, 191}, {0, 255, 255}, {0, 191, 255}, {0, 127, 255},
+                                      {0, 63, 255},  {0, 0, 255},   {63, 0, 255},  {127, 0, 255}, {191, 0, 255},
+                                      {255, 0, 255}, {255, 0, 191}, {255, 0, 127}, {255, 0, 63}};
     for (int k = 0; k < 24; ++k) {
         uint32_t f[3], q[3];
         for (int c = 0; c < 3; ++c) {
@@ -99,13 +100,16 @@ int32_t RgbToAci(uint32_t c) {
 
 int32_t PenWidthToLineWeight(int32_t w) {
     if (w == 0) return 0;
-    struct Step { int32_t bound; bool inclusive; int32_t lw; };
+    struct Step {
+        int32_t bound;
+        bool inclusive;
+        int32_t lw;
+    };
     static constexpr Step steps[] = {
-        {7, true, 5},     {11, true, 9},    {14, true, 13},   {16, true, 15},   {20, false, 18},
-        {22, true, 20},   {27, true, 25},   {32, true, 30},   {37, true, 35},   {45, true, 40},
-        {51, true, 50},   {56, true, 53},   {65, true, 60},   {75, true, 70},   {85, true, 80},
-        {96, false, 90},  {103, true, 100}, {113, true, 106}, {130, true, 120}, {150, false, 140},
-        {180, false, 158}, {205, true, 200},
+        {7, true, 5},     {11, true, 9},     {14, true, 13},    {16, true, 15},   {20, false, 18},  {22, true, 20},
+        {27, true, 25},   {32, true, 30},    {37, true, 35},    {45, true, 40},   {51, true, 50},   {56, true, 53},
+        {65, true, 60},   {75, true, 70},    {85, true, 80},    {96, false, 90},  {103, true, 100}, {113, true, 106},
+        {130, true, 120}, {150, false, 140}, {180, false, 158}, {205, true, 200},
     };
     for (const Step& s : steps)
         if (s.inclusive ? w <= s.bound : w < s.bound) return s.lw;

@@ -20,20 +20,20 @@ struct TDxfExtents {
 };
 
 struct TDxfExportSettings {
-    int32_t space = 0;  // 0 model space only, 1 a viewport per layer-group scale, 2 a layout per frame
+    int32_t space = 0;                 // 0 model space only, 1 a viewport per layer-group scale, 2 a layout per frame
     JwString appName = u"zumenscope";  // comment on the first line of the DXF
     double paperX = 0, paperY = 0;     // paper, mm
     TDxfExtents extents;
-    int32_t scaleGroup = 0;     // reference layer group 0-15 (model-space scale)
-    int32_t layerNameType = 0;  // layer naming rule 0, 1, 2
-    int32_t tenType = 0;        // point transfer type 0-6
-    double tenRadius = 0.5;     // point symbol radius, mm
-    int32_t mojiStyle = 0;      // text-style mode 0, 1, 2
-    bool mojiExp1 = true;       // expand text variables ("%f", "=y", "%%name", ...)
-    bool mojiExp2 = true;       // lay out texts with "^" codes
-    bool joinLines = false;     // join curve groups into polylines
-    bool dimension = false;     // rebuild dimension groups as DIMENSIONs
-    bool noLinkedImages = false;  // leave out images the drawing links to (bound ones stay)
+    int32_t scaleGroup = 0;         // reference layer group 0-15 (model-space scale)
+    int32_t layerNameType = 0;      // layer naming rule 0, 1, 2
+    int32_t tenType = 0;            // point transfer type 0-6
+    double tenRadius = 0.5;         // point symbol radius, mm
+    int32_t mojiStyle = 0;          // text-style mode 0, 1, 2
+    bool mojiExp1 = true;           // expand text variables ("%f", "=y", "%%name", ...)
+    bool mojiExp2 = true;           // lay out texts with "^" codes
+    bool joinLines = false;         // join curve groups into polylines
+    bool dimension = false;         // rebuild dimension groups as DIMENSIONs
+    bool noLinkedImages = false;    // leave out images the drawing links to (bound ones stay)
     double printX = 0, printY = 0;  // printable area, mm (frames of print-origin texts)
 };
 

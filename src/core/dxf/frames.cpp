@@ -364,8 +364,7 @@ void DxfFindFrames(const TJwwData& jw, const TDxfExportSettings& s, TDXFmodel& m
         if (!text.starts_with(kPrintOrigin)) continue;
         AddPrintOriginFrame(m, text.substr(kPrintOrigin.size()), t.start_x, t.start_y, digit, s.printX, s.printY);
     }
-    if (m.zw_w.empty())
-        m.Zw_AddW(0, -s.paperX / 2, s.paperX / 2, -s.paperY / 2, s.paperY / 2);
+    if (m.zw_w.empty()) m.Zw_AddW(0, -s.paperX / 2, s.paperX / 2, -s.paperY / 2, s.paperY / 2);
     m.Zw_SortN();
 }
 

@@ -24,10 +24,10 @@
 #include "drawing/image_size.h"
 #include "drawing/placement.h"
 #include "drawing/point_symbols.h"
-#include "dxf/dxf_model.h"
 #include "dxf/dimension_rebuild.h"
-#include "dxf/export_settings.h"
+#include "dxf/dxf_model.h"
 #include "dxf/dxf_palette.h"
+#include "dxf/export_settings.h"
 #include "dxf/frames.h"
 #include "dxf/text_expansion.h"
 #include "model/entity_list_view.h"
@@ -128,7 +128,8 @@ public:
         DxfAddStdLayers(m_);
         for (int32_t i = 0; i < 256; ++i) {
             const int32_t g = i / 16;
-            const JwString gname = static_cast<size_t>(g) < jw_.EntLgrp.size() ? jw_.EntLgrp[g].aStrGLayName : JwString();
+            const JwString gname =
+                static_cast<size_t>(g) < jw_.EntLgrp.size() ? jw_.EntLgrp[g].aStrGLayName : JwString();
             const JwString lname = static_cast<size_t>(i) < jw_.EntLay.size() ? jw_.EntLay[i].aStrLayName : JwString();
             const TJwLayerCount_Work& r = lc.w(i);
             const int32_t col = r.colman >= 0 ? r.colman + 1 : 7;
@@ -265,8 +266,8 @@ private:
     };
     std::unordered_map<int32_t, std::vector<Dimension>> dims_;  // by container (-1 top level), in ga order
     std::unordered_map<int32_t, std::vector<char>> taken_;      // members moved into "*D" blocks, by container
-    std::vector<std::vector<char>> closing_;  // per definition, the inserts that would close a cycle
-    int64_t cut_ = 0;                         // inserts left out for that
+    std::vector<std::vector<char>> closing_;                    // per definition, the inserts that would close a cycle
+    int64_t cut_ = 0;                                           // inserts left out for that
     const Place* forced_ = nullptr;  // while a "*D" block is filled: the placement of all its members
 
     // Placement of an entity of group g: top level (bn < 0) or in a block.
@@ -384,8 +385,8 @@ private:
         const TEntJwwAttr& a = l.att;
         if (!s_.joinLines || forced_ != nullptr || a.lGroup == 0 || (a.sFlg & 0x2020) != 0) return false;
         if (JwCoincide(l.start_x, l.start_y, l.end_x, l.end_y)) return true;  // dropped as without joining
-        m_.Pw_AddEnt(static_cast<int32_t>(a.lGroup), pos, 1, 16 * JwGroupOf(a) + JwLayerOf(a), a.nPenColor,
-                     a.nPenStyle, a.nPenWidth, l.start_x, l.start_y, l.end_x, l.end_y, 0);
+        m_.Pw_AddEnt(static_cast<int32_t>(a.lGroup), pos, 1, 16 * JwGroupOf(a) + JwLayerOf(a), a.nPenColor, a.nPenStyle,
+                     a.nPenWidth, l.start_x, l.start_y, l.end_x, l.end_y, 0);
         return true;
     }
 
@@ -398,8 +399,8 @@ private:
             !(std::fabs(std::fabs(s) - 2 * kPi) > 1e-12))
             return false;
         const double a1 = e.radKaishiKaku + e.radKatamukiKaku, a2 = a1 + s, r = e.dHankei;
-        m_.Pw_AddEnt(static_cast<int32_t>(a.lGroup), pos, 2, 16 * JwGroupOf(a) + JwLayerOf(a), a.nPenColor,
-                     a.nPenStyle, a.nPenWidth, e.start_x + r * std::cos(a1), e.start_y + r * std::sin(a1),
+        m_.Pw_AddEnt(static_cast<int32_t>(a.lGroup), pos, 2, 16 * JwGroupOf(a) + JwLayerOf(a), a.nPenColor, a.nPenStyle,
+                     a.nPenWidth, e.start_x + r * std::cos(a1), e.start_y + r * std::sin(a1),
                      e.start_x + r * std::cos(a2), e.start_y + r * std::sin(a2), s);
         return true;
     }
@@ -448,8 +449,8 @@ private:
             dim.block = m_.AddBlockDef(u"*D" + IntStr(g.dn), -1);
             if (dim.block < 0) continue;
             const DxfDimRecognition& r = dim.rec;
-            dim.place = InFrame(PlaceOf(JwGroupOf(*r.own), g.bn),
-                                [&] { return m_.Zw_ClipLine(r.x1, r.y1, r.x2, r.y2); });
+            dim.place =
+                InFrame(PlaceOf(JwGroupOf(*r.own), g.bn), [&] { return m_.Zw_ClipLine(r.x1, r.y1, r.x2, r.y2); });
             Place members = dim.place;
             members.top = false;
             forced_ = &members;
@@ -493,8 +494,8 @@ private:
 
     // An arc, circle or ellipse in Jw_cad terms (radians; sweep 0 or a full
     // flag: whole).
-    void ArcShape(Place p, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t bn, double cx, double cy,
-                  double r, double h, double tilt, double start, double sweep, bool whole) {
+    void ArcShape(Place p, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t bn, double cx, double cy, double r,
+                  double h, double tilt, double start, double sweep, bool whole) {
         const TJwArcShape shape = JwArcShapeOf(cx, cy, r, h, tilt, start, sweep, whole);
         if (!shape.ok) return;
         r = shape.r;
@@ -520,9 +521,8 @@ private:
 
     void Arc(const TEntJwwEnko& a, int32_t bn) {
         const Place p = PlaceOf(JwGroupOf(a.att), bn);
-        ArcShape(p, LayerOf(a.att, true), PenAci(a.att.nPenColor), Ltype(a.att), Width(a.att), bn, a.start_x,
-                 a.start_y, a.dHankei, a.dHenpeiRitsu, a.radKatamukiKaku, a.radKaishiKaku, a.radEnkoKaku,
-                 a.bZenEnFlg != 0);
+        ArcShape(p, LayerOf(a.att, true), PenAci(a.att.nPenColor), Ltype(a.att), Width(a.att), bn, a.start_x, a.start_y,
+                 a.dHankei, a.dHenpeiRitsu, a.radKatamukiKaku, a.radKaishiKaku, a.radEnkoKaku, a.bZenEnFlg != 0);
     }
 
     void Ten(const TEntJwwTen& t, int32_t bn) {
@@ -576,8 +576,7 @@ private:
             View(p, sx, sy);
             View(p, ex, ey);
         } else {
-            m_.AddBlockMoji(bn, 0, ly, co, l.typ, bas, l.fl, l.x1, l.y1, l.x2, l.y2, l.w, l.h, l.d, l.a, l.font,
-                            t.str);
+            m_.AddBlockMoji(bn, 0, ly, co, l.typ, bas, l.fl, l.x1, l.y1, l.x2, l.y2, l.w, l.h, l.d, l.a, l.font, t.str);
         }
     }
 
@@ -616,8 +615,8 @@ private:
                     m_.AddSolid3(p.sp, ly, co, X(p, x[0]), Y(p, y[0]), X(p, x[1]), Y(p, y[1]), X(p, x[2]), Y(p, y[2]));
                 for (int k = 0; k < n; ++k) View(p, x[k], y[k]);
             } else if (n == 4) {
-                m_.AddBlockSolid4(bn, 0, ly, co, X(p, x[0]), Y(p, y[0]), X(p, x[1]), Y(p, y[1]), X(p, x[2]),
-                                  Y(p, y[2]), X(p, x[3]), Y(p, y[3]));
+                m_.AddBlockSolid4(bn, 0, ly, co, X(p, x[0]), Y(p, y[0]), X(p, x[1]), Y(p, y[1]), X(p, x[2]), Y(p, y[2]),
+                                  X(p, x[3]), Y(p, y[3]));
             } else {
                 m_.AddBlockSolid3(bn, 0, ly, co, X(p, x[0]), Y(p, y[0]), X(p, x[1]), Y(p, y[1]), X(p, x[2]),
                                   Y(p, y[2]));
@@ -626,8 +625,8 @@ private:
         }
         if (style == 111) {
             // A filled circle or sector, written as its outline.
-            ArcShape(p, ly, co, 1, Width(s.att), bn, s.start_x, s.start_y, s.end_x, s.end_y, s.DPoint2_x,
-                     s.DPoint2_y, s.DPoint3_x, JwArcSolidWhole(s));
+            ArcShape(p, ly, co, 1, Width(s.att), bn, s.start_x, s.start_y, s.end_x, s.end_y, s.DPoint2_x, s.DPoint2_y,
+                     s.DPoint3_x, JwArcSolidWhole(s));
         }
     }
 
@@ -703,7 +702,7 @@ private:
             const TEntJwwBlockTree& node = jw_.EntBlockTree[k];
             const int32_t parent = node.parent;
             rootGroup[k] = (parent >= 0 && static_cast<size_t>(parent) < k) ? rootGroup[static_cast<size_t>(parent)]
-                                                                             : JwGroupOf(node.att);
+                                                                            : JwGroupOf(node.att);
             const int32_t d = node.defno;
             if (d < 0 || static_cast<size_t>(d) >= defIdx_.size()) continue;
             if (!done[d]) {
@@ -713,8 +712,8 @@ private:
             const TJwBox& b = boxes[d];
             if (b.Empty()) continue;
             Place p = PlaceOf(rootGroup[k], -1);
-            for (const auto& [u, v] :
-                 std::initializer_list<std::pair<double, double>>{{b.x1, b.y1}, {b.x2, b.y1}, {b.x2, b.y2}, {b.x1, b.y2}}) {
+            for (const auto& [u, v] : std::initializer_list<std::pair<double, double>>{
+                     {b.x1, b.y1}, {b.x2, b.y1}, {b.x2, b.y2}, {b.x1, b.y2}}) {
                 const double x = node.r1 * u + node.r2 * v + node.x, y = node.r3 * u + node.r4 * v + node.y;
                 if (std::isfinite(x) && std::isfinite(y)) View(p, x, y);
             }

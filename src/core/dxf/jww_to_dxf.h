@@ -86,7 +86,7 @@ public:
     void CaluMax();
 
 private:
-    std::array<uint16_t, 256> slot_{};       // 1 + index into used_, 0 for none
+    std::array<uint16_t, 256> slot_{};      // 1 + index into used_, 0 for none
     std::vector<TJwLayerCount_Work> used_;  // the entries counted on
 };
 

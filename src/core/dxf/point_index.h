@@ -114,9 +114,8 @@ private:
             if (a.cy != ay) return a.cy < ay;
             return a.id < id;
         };
-        const auto begin = std::lower_bound(e_.begin(), e_.end(), 0, [&](const Entry& a, int) {
-            return key(a, tag, cx, cy, from);
-        });
+        const auto begin =
+            std::lower_bound(e_.begin(), e_.end(), 0, [&](const Entry& a, int) { return key(a, tag, cx, cy, from); });
         for (uint32_t i = Alive(static_cast<uint32_t>(begin - e_.begin())); i < e_.size(); i = Alive(i + 1)) {
             const Entry& a = e_[i];
             if (a.tag != tag || a.cx != cx || a.cy != cy) break;  // past the cell

@@ -47,8 +47,8 @@ int32_t TDXFmodel::Pw_GetIdx(int32_t n) const {
     return it == pwGroups_.end() ? -1 : it->second;
 }
 
-void TDXFmodel::Pw_AddEnt(int32_t n, int32_t no, int32_t tp, int32_t la, int32_t co, int32_t lt, int32_t wd,
-                          double pa1, double pa2, double pa3, double pa4, double pa5) {
+void TDXFmodel::Pw_AddEnt(int32_t n, int32_t no, int32_t tp, int32_t la, int32_t co, int32_t lt, int32_t wd, double pa1,
+                          double pa2, double pa3, double pa4, double pa5) {
     constexpr double kTurn = 2 * std::numbers::pi;
     const double m = std::fabs(pa5);
     double da = m - std::trunc(m / kTurn) * kTurn;

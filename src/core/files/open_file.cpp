@@ -37,9 +37,8 @@ std::string SignatureProblem(JwFileKind kind, const JwString& FName) {
     // Whether the file begins with sig, whose characters are all ASCII.
     auto begins = [&](auto sig) {
         if (!ReadFileStart(FName, sig.size(), head, whole, error)) return true;  // the read says why
-        return head.size == sig.size() && std::equal(sig.begin(), sig.end(), head.data.get(), [](auto c, uint8_t b) {
-                   return static_cast<unsigned>(c) == b;
-               });
+        return head.size == sig.size() && std::equal(sig.begin(), sig.end(), head.data.get(),
+                                                     [](auto c, uint8_t b) { return static_cast<unsigned>(c) == b; });
     };
     switch (kind) {
         case JwFileKind::Jww: return begins(kJwwSignature) ? "" : "not a JWW drawing";

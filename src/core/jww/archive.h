@@ -47,7 +47,8 @@ inline int KindOfClass(std::string_view name) {
         int kind = 0;
         (void)((name == kClassNames[Kind] && (kind = Kind, true)) || ...);
         return kind;
-    }(std::integer_sequence<int, kEntLine, kEntEnko, kEntTen, kEntMoji, kEntSunpo, kEntSolid, kEntBlock>{});
+    }
+    (std::integer_sequence<int, kEntLine, kEntEnko, kEntTen, kEntMoji, kEntSunpo, kEntSolid, kEntBlock>{});
 }
 
 // Fixed parts of files before 3.51 lack the attribute's nPenWidth: the two

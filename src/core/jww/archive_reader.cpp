@@ -2,8 +2,8 @@
 // once and parsed from that buffer.
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "jww/archive.h"

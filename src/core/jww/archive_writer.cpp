@@ -15,7 +15,7 @@ namespace jw {
 namespace {
 
 // Longest strings the two length forms can state.
-constexpr size_t kMaxAnsiLen = 65533;   // 0xFFFE would read as the UTF-16 marker
+constexpr size_t kMaxAnsiLen = 65533;  // 0xFFFE would read as the UTF-16 marker
 constexpr size_t kMaxWideLen = 65535;
 
 // Length of the code page 932 byte string b[0..n) cut to at most max bytes
@@ -125,20 +125,24 @@ void ArchiveWriter::NewClassOut(int32_t ver, std::string_view name) {
 
 TEntJwwAttr NormalizeAttrForOutput(int32_t ver, const TEntJwwAttr& att, int kind) {
     // Line types 31..62 and colours 101..116 of the formats before 4.20.
-    static constexpr uint8_t kStyleMap[15] = {1, 4, 3, 6, 8, 8, 2, 5, 7, 6, 6, 8, 8, 17, 17};  // 31..45
+    static constexpr uint8_t kStyleMap[15] = {1, 4, 3, 6, 8, 8, 2, 5, 7, 6, 6, 8, 8, 17, 17};    // 31..45
     static constexpr uint16_t kColorMap[16] = {2, 8, 3, 6, 4, 5, 1, 2, 5, 8, 4, 3, 6, 5, 2, 2};  // 101..116
 
     TEntJwwAttr a = att;
     if (ver < kVerSxf) {
         if (kind == kEntLine || kind == kEntEnko) {
             const unsigned s = a.nPenStyle;
-            if (s >= 31 && s <= 45) a.nPenStyle = kStyleMap[s - 31];
-            else if (s >= 46 && s <= 62) a.nPenStyle = 1;
+            if (s >= 31 && s <= 45)
+                a.nPenStyle = kStyleMap[s - 31];
+            else if (s >= 46 && s <= 62)
+                a.nPenStyle = 1;
         }
         if (kind >= kEntLine && kind <= kEntSolid) {
             const unsigned c = a.nPenColor;
-            if (c >= 101 && c <= 116) a.nPenColor = kColorMap[c - 101];
-            else if (c >= 117 && c <= 356) a.nPenColor = 1;
+            if (c >= 101 && c <= 116)
+                a.nPenColor = kColorMap[c - 101];
+            else if (c >= 117 && c <= 356)
+                a.nPenColor = 1;
         }
     }
     const auto defStyle = static_cast<uint8_t>(JwDefaultPenStyle);
@@ -154,8 +158,7 @@ TEntJwwAttr NormalizeAttrForOutput(int32_t ver, const TEntJwwAttr& att, int kind
         case kEntMoji:
             if (a.nPenStyle < 1 || a.nPenStyle > 9) a.nPenStyle = defStyle;
             break;
-        default:
-            break;
+        default: break;
     }
     if (kind >= kEntLine && kind <= kEntSunpo) {
         const unsigned c = a.nPenColor;

@@ -203,7 +203,8 @@ void TJwEntities::ReadBindImageSection(ArchiveReader& ar) {
                     why = "its name leaves the image folder";
                 } else {
                     const JwString path = BindImageFolder + img.Fname;
-                    if (!ReplaceFile(path, [&](OutputSink& sink) { return WriteTo(sink, data, size); }, &why) &&
+                    if (!ReplaceFile(
+                            path, [&](OutputSink& sink) { return WriteTo(sink, data, size); }, &why) &&
                         FileExistsEx(path))
                         FileDelete(path);
                 }

@@ -233,12 +233,18 @@ bool WalkDefinitionHead(Io& io, Def& d, uint32_t position) {
 template <class Io>
 bool WalkBody(Io& io, auto& e) {
     using Rec = std::remove_cvref_t<decltype(e)>;
-    if constexpr (std::is_same_v<Rec, TEntJwwLine>) return WalkLine(io, e);
-    else if constexpr (std::is_same_v<Rec, TEntJwwEnko>) return WalkEnko(io, e);
-    else if constexpr (std::is_same_v<Rec, TEntJwwTen>) return WalkTen(io, e, kListPoint);
-    else if constexpr (std::is_same_v<Rec, TEntJwwMoji>) return WalkMoji(io, e, TextUse::Entity);
-    else if constexpr (std::is_same_v<Rec, TEntJwwSunpo>) return WalkSunpo(io, e);
-    else if constexpr (std::is_same_v<Rec, TEntJwwSolid>) return WalkSolid(io, e);
+    if constexpr (std::is_same_v<Rec, TEntJwwLine>)
+        return WalkLine(io, e);
+    else if constexpr (std::is_same_v<Rec, TEntJwwEnko>)
+        return WalkEnko(io, e);
+    else if constexpr (std::is_same_v<Rec, TEntJwwTen>)
+        return WalkTen(io, e, kListPoint);
+    else if constexpr (std::is_same_v<Rec, TEntJwwMoji>)
+        return WalkMoji(io, e, TextUse::Entity);
+    else if constexpr (std::is_same_v<Rec, TEntJwwSunpo>)
+        return WalkSunpo(io, e);
+    else if constexpr (std::is_same_v<Rec, TEntJwwSolid>)
+        return WalkSolid(io, e);
     else {
         static_assert(std::is_same_v<Rec, TEntJwwBlock>);
         return WalkBlock(io, e);

@@ -245,8 +245,12 @@ void ReadTaggedList(ArchiveReader& ar, ListTarget& L, int64_t n, Budget& budget,
 
 ListTarget DrawingTarget(TJwEntities& m) {
     return ListTarget{m.EntNo,
-                      {{m.EntLine, m.EntLineN}, {m.EntEnko, m.EntEnkoN}, {m.EntTen, m.EntTenN},
-                       {m.EntMoji, m.EntMojiN}, {m.EntSunpo, m.EntSunpoN}, {m.EntSolid, m.EntSolidN},
+                      {{m.EntLine, m.EntLineN},
+                       {m.EntEnko, m.EntEnkoN},
+                       {m.EntTen, m.EntTenN},
+                       {m.EntMoji, m.EntMojiN},
+                       {m.EntSunpo, m.EntSunpoN},
+                       {m.EntSolid, m.EntSolidN},
                        {m.EntBlock, m.EntBlockN}},
                       1000,
                       1000};
@@ -254,8 +258,13 @@ ListTarget DrawingTarget(TJwEntities& m) {
 
 ListTarget DefinitionTarget(TEntJwwBlockDef& d) {
     return ListTarget{d.mNo,
-                      {{d.mLine, d.mLineN}, {d.mEnko, d.mEnkoN}, {d.mTen, d.mTenN}, {d.mMoji, d.mMojiN},
-                       {d.mSunpo, d.mSunpoN}, {d.mSolid, d.mSolidN}, {d.mBlock, d.mBlockN}},
+                      {{d.mLine, d.mLineN},
+                       {d.mEnko, d.mEnkoN},
+                       {d.mTen, d.mTenN},
+                       {d.mMoji, d.mMojiN},
+                       {d.mSunpo, d.mSunpoN},
+                       {d.mSolid, d.mSolidN},
+                       {d.mBlock, d.mBlockN}},
                       1000,
                       500};
 }

@@ -108,8 +108,10 @@ private:
         const bool clean = NeedsClean(held);
         if (!clean && !(subst && StartsWith(held, u"%%")) && !((tempCut || nameOnly) && StartsWith(held, u"^@BM")))
             return held;
-        if (clean) work_ = StrOutClean(held);
-        else work_.assign(held);
+        if (clean)
+            work_ = StrOutClean(held);
+        else
+            work_.assign(held);
         if (subst) RefVarLookup(work_);
         if (tempCut && StartsWith(work_, u"^@BM%temp%")) work_.erase(4, 6);
         if (nameOnly && StartsWith(work_, u"^@BM")) {
@@ -131,8 +133,7 @@ public:
         : m_(m),
           aw_(aw),
           splitSxf_(ver < kVerSxf && m.Hd().jwVer >= kVerSxf),
-          numbers_(m.SavedBlockNumbers(
-              HeldCount(HeldCount(m.EntBlockDef, m.EntBlockDefN), m.Hd().n2))),
+          numbers_(m.SavedBlockNumbers(HeldCount(HeldCount(m.EntBlockDef, m.EntBlockDefN), m.Hd().n2))),
           io_(m, aw, ver, numbers_) {
         aw_.version = ver;
     }
@@ -245,8 +246,6 @@ private:
 
 }  // namespace
 
-void TJwEntities::WriteEntityLists(ArchiveWriter& aw, int32_t Ver) {
-    EntityListWriter(*this, aw, Ver).Run();
-}
+void TJwEntities::WriteEntityLists(ArchiveWriter& aw, int32_t Ver) { EntityListWriter(*this, aw, Ver).Run(); }
 
 }  // namespace jw

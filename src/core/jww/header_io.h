@@ -48,7 +48,7 @@ public:
 
     // A number (int32_t: 4 bytes, double: 8 bytes).
     template <class T, class Form = AsHeld>
-        requires std::is_same_v<T, int32_t> || std::is_same_v<T, double>
+    requires std::is_same_v<T, int32_t> || std::is_same_v<T, double>
     void Field(T& v, Form form = {}) {
         T read;
         if constexpr (std::is_same_v<T, int32_t>)
@@ -110,7 +110,7 @@ public:
     void Reserved(size_t n, uint8_t fill);
 
     template <class T, class Form = AsHeld>
-        requires std::is_same_v<T, int32_t> || std::is_same_v<T, double>
+    requires std::is_same_v<T, int32_t> || std::is_same_v<T, double>
     void Field(const T& v, Form form = {}) {
         T out = v;
         if constexpr (requires { form.Out(v); }) out = form.Out(v);

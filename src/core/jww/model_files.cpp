@@ -213,8 +213,8 @@ public:
             m.LastError = "header tables are incomplete";
             return false;
         }
-        return m.WholeFileOut(FName, bytes, Ver, [&](ArchiveWriter& aw) { m.HeaderOut(aw, Ver); },
-                              Format::HasImages(Ver));
+        return m.WholeFileOut(
+            FName, bytes, Ver, [&](ArchiveWriter& aw) { m.HeaderOut(aw, Ver); }, Format::HasImages(Ver));
     }
 };
 
@@ -228,9 +228,7 @@ bool TJwwData::BufferIn(const uint8_t* data, size_t size, const JwString& FName,
     return ModelFiles::BufferIn(*this, data, size, FName, ZMaxN);
 }
 
-bool TJwwData::FileOut(const JwString& FName, int32_t Ver) {
-    return ModelFiles::FileOut(*this, &FName, nullptr, Ver);
-}
+bool TJwwData::FileOut(const JwString& FName, int32_t Ver) { return ModelFiles::FileOut(*this, &FName, nullptr, Ver); }
 
 bool TJwwData::BufferOut(std::vector<uint8_t>& bytes, int32_t Ver) {
     return ModelFiles::FileOut(*this, nullptr, &bytes, Ver);
@@ -246,9 +244,7 @@ bool TJwsData::BufferIn(const uint8_t* data, size_t size, const JwString& FName,
     return ModelFiles::BufferIn(*this, data, size, FName, ZMaxN);
 }
 
-bool TJwsData::FileOut(const JwString& FName, int32_t Ver) {
-    return ModelFiles::FileOut(*this, &FName, nullptr, Ver);
-}
+bool TJwsData::FileOut(const JwString& FName, int32_t Ver) { return ModelFiles::FileOut(*this, &FName, nullptr, Ver); }
 
 bool TJwsData::BufferOut(std::vector<uint8_t>& bytes, int32_t Ver) {
     return ModelFiles::FileOut(*this, nullptr, &bytes, Ver);

@@ -172,8 +172,7 @@ JwString SaveLossTextJa(const JwSaveLoss& loss) {
         case JwLossKind::BoundImages: return u"埋め込み画像 " + n + u" 個（7.00 でのみ保存できます）";
         case JwLossKind::SxfColors: return u"SXF 線色の要素 " + n + u" 個（4.20 より前では標準の線色になります）";
         case JwLossKind::SxfLineTypes: return u"SXF 線種の要素 " + n + u" 個（4.20 より前では標準の線種になります）";
-        case JwLossKind::SxfDimensions:
-            return u"SXF 寸法 " + n + u" 個（4.20 より前では寸法・線・点に分かれます）";
+        case JwLossKind::SxfDimensions: return u"SXF 寸法 " + n + u" 個（4.20 より前では寸法・線・点に分かれます）";
         case JwLossKind::LineWidths: return u"線幅を持つ要素 " + n + u" 個（3.51 より前では線幅が失われます）";
         case JwLossKind::ShiftJisText:
             return u"Shift-JIS で表せない文字を含む文字列 " + n + u" 個（「?」になります。UTF-16 なら保たれます）";

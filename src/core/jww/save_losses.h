@@ -15,13 +15,13 @@
 namespace jw {
 
 enum class JwLossKind {
-    BoundImages,             // images bound into the drawing (7.00 only)
-    SxfColors,               // entities whose SXF colour becomes a standard one (below 4.20)
-    SxfLineTypes,            // entities whose SXF line type becomes a standard one (below 4.20)
-    SxfDimensions,           // SXF dimensions split into a dimension, lines and points (below 4.20)
-    LineWidths,              // entities whose line width is not written (below 3.51)
-    ShiftJisText,            // strings with characters Shift-JIS lacks ("?" is written)
-    UnusedBlockDefinitions,  // block definitions no insert uses, left out on request (PurgeUnusedBlocks)
+    BoundImages,                  // images bound into the drawing (7.00 only)
+    SxfColors,                    // entities whose SXF colour becomes a standard one (below 4.20)
+    SxfLineTypes,                 // entities whose SXF line type becomes a standard one (below 4.20)
+    SxfDimensions,                // SXF dimensions split into a dimension, lines and points (below 4.20)
+    LineWidths,                   // entities whose line width is not written (below 3.51)
+    ShiftJisText,                 // strings with characters Shift-JIS lacks ("?" is written)
+    UnusedBlockDefinitions,       // block definitions no insert uses, left out on request (PurgeUnusedBlocks)
     InsertsOfMissingDefinitions,  // block inserts whose number no definition has (left out at every version)
 };
 

@@ -135,8 +135,8 @@ void TJwcData::BodyParse(const uint8_t* data, size_t size) {
     cur.Read(buf, kVtenN);
     for (size_t i = 0; i < kVtenN; ++i) EntVten[i].lay = buf[i];
 
-    uint16_t TEntJwcMojiType::*mjtp[] = {&TEntJwcMojiType::penNo, &TEntJwcMojiType::width,
-                                         &TEntJwcMojiType::height, &TEntJwcMojiType::dist};
+    uint16_t TEntJwcMojiType::*mjtp[] = {&TEntJwcMojiType::penNo, &TEntJwcMojiType::width, &TEntJwcMojiType::height,
+                                         &TEntJwcMojiType::dist};
     for (auto field : mjtp) {
         cur.Read(buf, kMjtpFileN * 2);
         for (size_t i = 0; i < kMjtpFileN; ++i) EntMjtp[i].*field = GetWord(buf + 2 * i);

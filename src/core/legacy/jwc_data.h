@@ -74,9 +74,9 @@ struct TEntJwcLine {
 };
 
 struct TEntJwcArc2 {
-    float x = 0, y = 0;  // centre
-    float r = 0;         // radius
-    float h = 0;         // flatness
+    float x = 0, y = 0;            // centre
+    float r = 0;                   // radius
+    float h = 0;                   // flatness
     float st = 0, et = 0, tt = 0;  // start, end and tilt angle
     uint8_t typ = 0, col = 0, lay = 0, flg1 = 0, flg2 = 0, flg3 = 0;
 };

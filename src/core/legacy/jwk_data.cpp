@@ -123,8 +123,8 @@ bool TJwkData::BuildBytes(std::vector<uint8_t>& out, std::vector<JwString>& prep
     strSpace = static_cast<int32_t>(space);
 
     out.clear();
-    out.reserve(kHeaderSize + nLine * kJwcLineSize + nArc * kJwcArcSize + nTen * kJwcTenSize +
-                nMoji * kJwcMojiSize + static_cast<size_t>(space));
+    out.reserve(kHeaderSize + nLine * kJwcLineSize + nArc * kJwcArcSize + nTen * kJwcTenSize + nMoji * kJwcMojiSize +
+                static_cast<size_t>(space));
 
     LegacyWriting io(out);
     WalkIdentBlock(io, Enthd);

@@ -20,7 +20,7 @@ struct TEntJwkHeader {
     int32_t lineCount = 0, arcCount = 0, tenCount = 0, mojiCount = 0;
     float org_x = 0, org_y = 0;  // figure origin
     float dispScale = 1.0f;
-    int32_t strSpace = 0;        // size of the string area in bytes
+    int32_t strSpace = 0;  // size of the string area in bytes
     float scale = 1.0f;
     std::vector<JwString> para;  // work list of the header reader
 };

@@ -46,9 +46,7 @@ struct AsStored {};
 
 // Colours outside 1-6 are written as the default colour of legacy files.
 struct LegacyColor {
-    uint8_t Out(uint8_t col) const {
-        return (col >= 1 && col <= 6) ? col : static_cast<uint8_t>(JwLegacyDefaultColor);
-    }
+    uint8_t Out(uint8_t col) const { return (col >= 1 && col <= 6) ? col : static_cast<uint8_t>(JwLegacyDefaultColor); }
 };
 
 // Line types other than 1-9 and 11-18 are written as the default line type
@@ -248,7 +246,8 @@ public:
     }
     template <class T>
     void Scaled(const float& v, double per) {
-        Put(static_cast<T>(RoundClamp(ToSingle(v * per), std::numeric_limits<T>::min(), std::numeric_limits<T>::max())));
+        Put(static_cast<T>(
+            RoundClamp(ToSingle(v * per), std::numeric_limits<T>::min(), std::numeric_limits<T>::max())));
     }
     template <class Form = AsStored>
     void Byte(const uint8_t& v, Form form = {}) {

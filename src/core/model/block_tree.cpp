@@ -89,8 +89,9 @@ DefinitionCycles FindCycles(const std::vector<TEntJwwBlockDef>& defs, int32_t de
             if (!calls.empty()) low[calls.back().v] = std::min(low[calls.back().v], low[v]);
             if (low[v] != index[v]) continue;
             // v is the root of a component: everything above it on the stack.
-            const std::size_t first = stack.size() - 1 - static_cast<std::size_t>(
-                std::find(stack.rbegin(), stack.rend(), v) - stack.rbegin());
+            const std::size_t first =
+                stack.size() - 1 -
+                static_cast<std::size_t>(std::find(stack.rbegin(), stack.rend(), v) - stack.rbegin());
             const bool several = stack.size() - first > 1;
             for (std::size_t i = first; i < stack.size(); ++i) {
                 r.component[stack[i]] = components;
@@ -346,8 +347,7 @@ std::vector<int64_t> TJwEntities::SavedBlockNumbers(size_t n) const {
 
 uint32_t TJwEntities::SavedBlockNo(const std::vector<int64_t>& numbers, uint32_t n) const {
     const int32_t d = FindBlkDef(n);
-    return d >= 0 && static_cast<size_t>(d) < numbers.size() && numbers[d] >= 0 ? static_cast<uint32_t>(numbers[d])
-                                                                                  : 0;
+    return d >= 0 && static_cast<size_t>(d) < numbers.size() && numbers[d] >= 0 ? static_cast<uint32_t>(numbers[d]) : 0;
 }
 
 int32_t TJwEntities::GetBlkNo(const JwString& ps) const {
@@ -367,8 +367,8 @@ int32_t TJwEntities::GetBlkNumber(int32_t bdn) const {
 JwString TJwEntities::GetBlkName(const JwString& ps) const {
     if (GetBlkNo(ps) < 0) return ps;
     const std::size_t p = BlkNameSuffixPos(ps);
-    const std::u16string_view base = p == std::u16string_view::npos ? std::u16string_view(ps)
-                                                                     : std::u16string_view(ps).substr(0, p);
+    const std::u16string_view base =
+        p == std::u16string_view::npos ? std::u16string_view(ps) : std::u16string_view(ps).substr(0, p);
     const std::u16string_view suffix =
         p == std::u16string_view::npos ? std::u16string_view() : std::u16string_view(ps).substr(p);
 

@@ -19,9 +19,8 @@ struct MojiTypeRow {
     double size, spacing;
     int32_t color;
 };
-constexpr MojiTypeRow kMojiTypes[10] = {{2.0, 0.0, 1}, {2.5, 0.0, 1}, {3.0, 0.5, 2}, {4.0, 0.5, 2},
-                                        {5.0, 0.5, 3}, {6.0, 1.0, 3}, {7.0, 1.0, 4}, {8.0, 1.0, 4},
-                                        {9.0, 1.0, 5}, {10.0, 1.0, 5}};
+constexpr MojiTypeRow kMojiTypes[10] = {{2.0, 0.0, 1}, {2.5, 0.0, 1}, {3.0, 0.5, 2}, {4.0, 0.5, 2}, {5.0, 0.5, 3},
+                                        {6.0, 1.0, 3}, {7.0, 1.0, 4}, {8.0, 1.0, 4}, {9.0, 1.0, 5}, {10.0, 1.0, 5}};
 
 std::vector<TEntJwwMojiType> DefaultMojiTypes() {
     std::vector<TEntJwwMojiType> v(10);
@@ -61,7 +60,7 @@ struct LineTypeRow {
     int32_t dot, pitch, prtPitch;
 };
 constexpr LineTypeRow kLineTypes[8] = {
-    {0x99999999, 4, 1, 10},  {0xC3C3C3C3, 8, 1, 10},  {0xE7E7E7E7, 8, 1, 10}, {0xF99FF99F, 16, 1, 10},
+    {0x99999999, 4, 1, 10},  {0xC3C3C3C3, 8, 1, 10},  {0xE7E7E7E7, 8, 1, 10},  {0xF99FF99F, 16, 1, 10},
     {0xFFF99FFF, 32, 1, 10}, {0xF24FF24F, 16, 1, 10}, {0xFFF24FFF, 32, 1, 10}, {0x22222222, 4, 1, 10},
 };
 constexpr LineTypeRow kDoubleLineTypes[4] = {
@@ -79,10 +78,10 @@ struct NamedColor {
     int32_t color;
 };
 constexpr NamedColor kSxfColors[16] = {
-    {u"black", 0x000000},     {u"red", 0x0000FF},       {u"green", 0x00FF00},      {u"blue", 0xFF0000},
-    {u"yellow", 0x00FFFF},    {u"magenta", 0xFF00FF},   {u"cyan", 0xFFFF00},       {u"white", 0xFFFFFF},
-    {u"deeppink", 0x8000C0},  {u"brown", 0x408040},     {u"orange", 0x0080FF},     {u"lightgreen", 0x80C080},
-    {u"lightblue", 0xFF8000}, {u"lavender", 0xFF4080},  {u"lightgray", 0xC0C0C0},  {u"darkgray", 0x808080},
+    {u"black", 0x000000},     {u"red", 0x0000FF},      {u"green", 0x00FF00},     {u"blue", 0xFF0000},
+    {u"yellow", 0x00FFFF},    {u"magenta", 0xFF00FF},  {u"cyan", 0xFFFF00},      {u"white", 0xFFFFFF},
+    {u"deeppink", 0x8000C0},  {u"brown", 0x408040},    {u"orange", 0x0080FF},    {u"lightgreen", 0x80C080},
+    {u"lightblue", 0xFF8000}, {u"lavender", 0xFF4080}, {u"lightgray", 0xC0C0C0}, {u"darkgray", 0x808080},
 };
 
 // SXF standard line types, extended line types 0-16.

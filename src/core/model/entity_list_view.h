@@ -44,14 +44,12 @@ struct EntityListView {
     size_t blockN = 0;
 
     // Each array with the count that its list states for it.
-    EntityListView(const std::vector<TEntJwwNo>& noV, int32_t noCount,
-                   const std::vector<TEntJwwLine>& lineV, int32_t lineCount,
-                   const std::vector<TEntJwwEnko>& enkoV, int32_t enkoCount,
-                   const std::vector<TEntJwwTen>& tenV, int32_t tenCount,
-                   const std::vector<TEntJwwMoji>& mojiV, int32_t mojiCount,
-                   const std::vector<TEntJwwSunpo>& sunpoV, int32_t sunpoCount,
-                   const std::vector<TEntJwwSolid>& solidV, int32_t solidCount,
-                   const std::vector<TEntJwwBlock>& blockV, int32_t blockCount) {
+    EntityListView(const std::vector<TEntJwwNo>& noV, int32_t noCount, const std::vector<TEntJwwLine>& lineV,
+                   int32_t lineCount, const std::vector<TEntJwwEnko>& enkoV, int32_t enkoCount,
+                   const std::vector<TEntJwwTen>& tenV, int32_t tenCount, const std::vector<TEntJwwMoji>& mojiV,
+                   int32_t mojiCount, const std::vector<TEntJwwSunpo>& sunpoV, int32_t sunpoCount,
+                   const std::vector<TEntJwwSolid>& solidV, int32_t solidCount, const std::vector<TEntJwwBlock>& blockV,
+                   int32_t blockCount) {
         Take(no, noN, noV, noCount);
         Take(line, lineN, lineV, lineCount);
         Take(enko, enkoN, enkoV, enkoCount);
@@ -78,9 +76,7 @@ struct EntityListView {
     }
 
     // Whether order entry e names a held entity.
-    bool Valid(const TEntJwwNo& e) const {
-        return e.EntNo >= 0 && static_cast<size_t>(e.EntNo) < Count(e.EntType);
-    }
+    bool Valid(const TEntJwwNo& e) const { return e.EntNo >= 0 && static_cast<size_t>(e.EntNo) < Count(e.EntType); }
 
     // Calls f(kind, index) for every order entry that names a held entity,
     // in list order.

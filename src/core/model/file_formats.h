@@ -36,8 +36,15 @@ struct JwFormatVersion {
     const char* text;
 };
 inline constexpr std::array<JwFormatVersion, 9> kJwFormatVersions = {{
-    {220, "2.20"}, {223, "2.23"}, {225, "2.25"}, {230, "2.30"}, {300, "3.00"},
-    {351, "3.51"}, {420, "4.20"}, {600, "6.00"}, {700, "7.00"},
+    {220, "2.20"},
+    {223, "2.23"},
+    {225, "2.25"},
+    {230, "2.30"},
+    {300, "3.00"},
+    {351, "3.51"},
+    {420, "4.20"},
+    {600, "6.00"},
+    {700, "7.00"},
 }};
 
 // The bit of the writer options (FileOutOpt) that writes strings as UTF-16.

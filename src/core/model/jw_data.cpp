@@ -149,7 +149,7 @@ void JwsAsDrawing(const TJwsData& fig, TJwwData& dwg) {
     const std::vector<TEntJwwMojiType> textTypes = dwg.EntMoj;
     static_cast<TJwEntities&>(dwg) = static_cast<const TJwEntities&>(fig);
     if (dwg.EntMoj.empty()) dwg.EntMoj = textTypes;  // a figure holds no text types
-    dwg.Enthd.n1 = fig.Enthd.n1;  // the counts of the order list and of the definitions
+    dwg.Enthd.n1 = fig.Enthd.n1;                     // the counts of the order list and of the definitions
     dwg.Enthd.n2 = fig.Enthd.n2;
 }
 

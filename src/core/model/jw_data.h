@@ -172,22 +172,22 @@ public:
     // ---- construction and transforms ----
     bool AddEntPre();
     bool AddEntPost();
-    bool AddEntLine(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                    double px1, double py1, double px2, double py2);
-    bool AddEntArc(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                   double px, double py, double pr, double ph, double psa, double pda, double pka);
-    bool AddEntTen(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                   double px, double py, double pa, double pb);
-    bool AddEntMoji(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                    int32_t ms, double px1, double py1, double px2, double py2, double pw, double ph,
-                    double pd, double pa, const JwString& pf, const JwString& ps);
-    bool AddEntMoji(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                    int32_t ms, double px, double py, double pw, double ph, double pd, double pa,
+    bool AddEntLine(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, double px1,
+                    double py1, double px2, double py2);
+    bool AddEntArc(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, double px,
+                   double py, double pr, double ph, double psa, double pda, double pka);
+    bool AddEntTen(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, double px,
+                   double py, double pa, double pb);
+    bool AddEntMoji(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t ms,
+                    double px1, double py1, double px2, double py2, double pw, double ph, double pd, double pa,
                     const JwString& pf, const JwString& ps);
-    bool AddEntBlock(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t bn, double px, double py, double pbx, double pby, double pa);
-    bool AddBlkDef(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                   int32_t bf, const JwString& ps);
+    bool AddEntMoji(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t ms,
+                    double px, double py, double pw, double ph, double pd, double pa, const JwString& pf,
+                    const JwString& ps);
+    bool AddEntBlock(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t bn,
+                     double px, double py, double pbx, double pby, double pa);
+    bool AddBlkDef(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t bf,
+                   const JwString& ps);
     bool AddBlkDefPost(int32_t bdn);
     void MoveEntALL(double dx, double dy);
     void ScaleEntALL(double cx, double cy, double sc);
@@ -195,64 +195,67 @@ public:
     // Dimensions, five forms. Common leading parameters: the dimension line
     // (co, tp, wd, fl, px1..py2) and its text (co2, tp2, wd2, fl2, ms).
     // Form 1: text corners px3..py4.
-    bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms,
-                     double px1, double py1, double px2, double py2,
-                     double px3, double py3, double px4, double py4,
-                     double pw, double ph, double pd, double pa, const JwString& pf, const JwString& ps);
+    bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t co2,
+                     int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px1, double py1, double px2, double py2,
+                     double px3, double py3, double px4, double py4, double pw, double ph, double pd, double pa,
+                     const JwString& pf, const JwString& ps);
     // Form 2: text anchor point px, py.
-    bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms,
-                     double px1, double py1, double px2, double py2, double px, double py,
-                     double pw, double ph, double pd, double pa, const JwString& pf, const JwString& ps);
+    bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t co2,
+                     int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px1, double py1, double px2, double py2,
+                     double px, double py, double pw, double ph, double pd, double pa, const JwString& pf,
+                     const JwString& ps);
     // SXF parts of forms 3 to 5.
-    struct SxfLine { int32_t ex, co, tp, wd, fl; double x1, y1, x2, y2; };        // Ho1, Ho2
-    struct SxfTen { int32_t ex, co, tp, wd, fl; double pb; };                     // Te1, Te2
-    struct SxfKt { int32_t ex, co, tp, wd, fl; double px, py, pb; };              // Kt1, Kt2
-    struct SxfLineDist { int32_t ex, co, tp, wd, fl; };                           // form 5
+    struct SxfLine {
+        int32_t ex, co, tp, wd, fl;
+        double x1, y1, x2, y2;
+    };  // Ho1, Ho2
+    struct SxfTen {
+        int32_t ex, co, tp, wd, fl;
+        double pb;
+    };  // Te1, Te2
+    struct SxfKt {
+        int32_t ex, co, tp, wd, fl;
+        double px, py, pb;
+    };  // Kt1, Kt2
+    struct SxfLineDist {
+        int32_t ex, co, tp, wd, fl;
+    };  // form 5
     // Form 3: text corners and the SXF parts.
-    bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms,
-                     double px1, double py1, double px2, double py2,
-                     double px3, double py3, double px4, double py4,
-                     double pw, double ph, double pd, double pa, const JwString& pf, const JwString& ps,
-                     const SxfLine& ho1, const SxfLine& ho2, const SxfTen& te1, const SxfTen& te2,
-                     const SxfKt& kt1, const SxfKt& kt2);
+    bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t co2,
+                     int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px1, double py1, double px2, double py2,
+                     double px3, double py3, double px4, double py4, double pw, double ph, double pd, double pa,
+                     const JwString& pf, const JwString& ps, const SxfLine& ho1, const SxfLine& ho2, const SxfTen& te1,
+                     const SxfTen& te2, const SxfKt& kt1, const SxfKt& kt2);
     // Form 4: text anchor point and the SXF parts.
-    bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms,
-                     double px1, double py1, double px2, double py2, double px, double py,
-                     double pw, double ph, double pd, double pa, const JwString& pf, const JwString& ps,
-                     const SxfLine& ho1, const SxfLine& ho2, const SxfTen& te1, const SxfTen& te2,
+    bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t co2,
+                     int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px1, double py1, double px2, double py2,
+                     double px, double py, double pw, double ph, double pd, double pa, const JwString& pf,
+                     const JwString& ps, const SxfLine& ho1, const SxfLine& ho2, const SxfTen& te1, const SxfTen& te2,
                      const SxfKt& kt1, const SxfKt& kt2);
     // Form 5: anchor point; the extension lines come from the distances d1, d2
     // and the Kt points.
-    bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms,
-                     double px1, double py1, double px2, double py2, double px, double py,
-                     double pw, double ph, double pd, double pa, const JwString& pf, const JwString& ps,
-                     double d1, double d2,
-                     const SxfLineDist& ho1, const SxfLineDist& ho2, const SxfTen& te1, const SxfTen& te2,
-                     const SxfKt& kt1, const SxfKt& kt2);
+    bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t co2,
+                     int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px1, double py1, double px2, double py2,
+                     double px, double py, double pw, double ph, double pd, double pa, const JwString& pf,
+                     const JwString& ps, double d1, double d2, const SxfLineDist& ho1, const SxfLineDist& ho2,
+                     const SxfTen& te1, const SxfTen& te2, const SxfKt& kt1, const SxfKt& kt2);
 
     // Solids: four points, two points, three points.
-    bool AddEntSolid(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t fc, double px1, double py1, double px2, double py2,
-                     double px3, double py3, double px4, double py4);
-    bool AddEntSolid(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t fc, double px1, double py1, double px2, double py2);
-    bool AddEntSolid(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t fc, double px1, double py1, double px2, double py2, double px3, double py3);
+    bool AddEntSolid(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t fc,
+                     double px1, double py1, double px2, double py2, double px3, double py3, double px4, double py4);
+    bool AddEntSolid(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t fc,
+                     double px1, double py1, double px2, double py2);
+    bool AddEntSolid(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t fc,
+                     double px1, double py1, double px2, double py2, double px3, double py3);
     // Arc-shaped solids.
-    bool AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl,
-                      int32_t fc, double px, double py, double pr, double ph, double pka);
-    bool AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl,
-                      int32_t fc, double px, double py, double pr, double ph, double pka, double psa, double pda);
-    bool AddEntSolidC(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                      int32_t fc, double px, double py, double pr, double ph, double pka, double psa, double pda);
-    bool AddEntSolidD(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                      int32_t fc, double px, double py, double pr, double pri, double ph, double pka,
-                      double psa, double pda);
+    bool AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl, int32_t fc, double px,
+                      double py, double pr, double ph, double pka);
+    bool AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl, int32_t fc, double px,
+                      double py, double pr, double ph, double pka, double psa, double pda);
+    bool AddEntSolidC(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t fc,
+                      double px, double py, double pr, double ph, double pka, double psa, double pda);
+    bool AddEntSolidD(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, int32_t fc,
+                      double px, double py, double pr, double pri, double ph, double pka, double psa, double pda);
 
     // Twins that append to block definition bdn.
     bool AddBlkLine(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
@@ -262,56 +265,50 @@ public:
     bool AddBlkTen(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
                    double px, double py, double pa, double pb);
     bool AddBlkMoji(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                    int32_t ms, double px1, double py1, double px2, double py2, double pw, double ph,
-                    double pd, double pa, const JwString& pf, const JwString& ps);
+                    int32_t ms, double px1, double py1, double px2, double py2, double pw, double ph, double pd,
+                    double pa, const JwString& pf, const JwString& ps);
     bool AddBlkMoji(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                    int32_t ms, double px, double py, double pw, double ph, double pd, double pa,
-                    const JwString& pf, const JwString& ps);
+                    int32_t ms, double px, double py, double pw, double ph, double pd, double pa, const JwString& pf,
+                    const JwString& ps);
     bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms,
-                     double px1, double py1, double px2, double py2,
-                     double px3, double py3, double px4, double py4,
-                     double pw, double ph, double pd, double pa, const JwString& pf, const JwString& ps);
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px1, double py1, double px2,
+                     double py2, double px3, double py3, double px4, double py4, double pw, double ph, double pd,
+                     double pa, const JwString& pf, const JwString& ps);
     bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms,
-                     double px1, double py1, double px2, double py2, double px, double py,
-                     double pw, double ph, double pd, double pa, const JwString& pf, const JwString& ps);
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px1, double py1, double px2,
+                     double py2, double px, double py, double pw, double ph, double pd, double pa, const JwString& pf,
+                     const JwString& ps);
     bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms,
-                     double px1, double py1, double px2, double py2,
-                     double px3, double py3, double px4, double py4,
-                     double pw, double ph, double pd, double pa, const JwString& pf, const JwString& ps,
-                     const SxfLine& ho1, const SxfLine& ho2, const SxfTen& te1, const SxfTen& te2,
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px1, double py1, double px2,
+                     double py2, double px3, double py3, double px4, double py4, double pw, double ph, double pd,
+                     double pa, const JwString& pf, const JwString& ps, const SxfLine& ho1, const SxfLine& ho2,
+                     const SxfTen& te1, const SxfTen& te2, const SxfKt& kt1, const SxfKt& kt2);
+    bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px1, double py1, double px2,
+                     double py2, double px, double py, double pw, double ph, double pd, double pa, const JwString& pf,
+                     const JwString& ps, const SxfLine& ho1, const SxfLine& ho2, const SxfTen& te1, const SxfTen& te2,
                      const SxfKt& kt1, const SxfKt& kt2);
     bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms,
-                     double px1, double py1, double px2, double py2, double px, double py,
-                     double pw, double ph, double pd, double pa, const JwString& pf, const JwString& ps,
-                     const SxfLine& ho1, const SxfLine& ho2, const SxfTen& te1, const SxfTen& te2,
-                     const SxfKt& kt1, const SxfKt& kt2);
-    bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms,
-                     double px1, double py1, double px2, double py2, double px, double py,
-                     double pw, double ph, double pd, double pa, const JwString& pf, const JwString& ps,
-                     double d1, double d2,
-                     const SxfLineDist& ho1, const SxfLineDist& ho2, const SxfTen& te1, const SxfTen& te2,
-                     const SxfKt& kt1, const SxfKt& kt2);
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px1, double py1, double px2,
+                     double py2, double px, double py, double pw, double ph, double pd, double pa, const JwString& pf,
+                     const JwString& ps, double d1, double d2, const SxfLineDist& ho1, const SxfLineDist& ho2,
+                     const SxfTen& te1, const SxfTen& te2, const SxfKt& kt1, const SxfKt& kt2);
     bool AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                     int32_t fc, double px1, double py1, double px2, double py2,
-                     double px3, double py3, double px4, double py4);
+                     int32_t fc, double px1, double py1, double px2, double py2, double px3, double py3, double px4,
+                     double py4);
     bool AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
                      int32_t fc, double px1, double py1, double px2, double py2);
     bool AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
                      int32_t fc, double px1, double py1, double px2, double py2, double px3, double py3);
-    bool AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl,
-                      int32_t fc, double px, double py, double pr, double ph, double pka);
-    bool AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl,
-                      int32_t fc, double px, double py, double pr, double ph, double pka, double psa, double pda);
+    bool AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl, int32_t fc,
+                      double px, double py, double pr, double ph, double pka);
+    bool AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl, int32_t fc,
+                      double px, double py, double pr, double ph, double pka, double psa, double pda);
     bool AddBlkSolidC(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
                       int32_t fc, double px, double py, double pr, double ph, double pka, double psa, double pda);
     bool AddBlkSolidD(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                      int32_t fc, double px, double py, double pr, double pri, double ph, double pka,
-                      double psa, double pda);
+                      int32_t fc, double px, double py, double pr, double pri, double ph, double pka, double psa,
+                      double pda);
     bool AddBlkBlock(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
                      int32_t bn, double px, double py, double pbx, double pby, double pa);
 

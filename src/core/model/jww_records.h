@@ -99,7 +99,7 @@ struct TEntJwwSolid {  // [6]
     double end_x = 0, end_y = 0;          // fourth point
     double DPoint2_x = 0, DPoint2_y = 0;  // second point
     double DPoint3_x = 0, DPoint3_y = 0;  // third point
-    uint32_t Color = 0;               // tail: fill colour (RGB)
+    uint32_t Color = 0;                   // tail: fill colour (RGB)
 };
 static_assert(sizeof(TEntJwwSolid) == 83);
 constexpr int kSolidFixedSize = TEntJwwSolid::kFixedBytes;
@@ -152,8 +152,8 @@ struct TEntJwwNo {
 
 struct TEntJwwBlockDef : TEntJwwBlockDefFixed {
     JwString strName;
-    int32_t N = 0;                   // number of members
-    std::vector<TEntJwwNo> mNo;      // order list of the members
+    int32_t N = 0;               // number of members
+    std::vector<TEntJwwNo> mNo;  // order list of the members
     int32_t mLineN = 0, mEnkoN = 0, mTenN = 0, mMojiN = 0, mSunpoN = 0, mSolidN = 0, mBlockN = 0;
     std::vector<TEntJwwLine> mLine;
     std::vector<TEntJwwEnko> mEnko;

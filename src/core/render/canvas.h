@@ -24,8 +24,8 @@ struct TJwAffine {
     TJwPoint Map(TJwPoint p) const { return Map(p.x, p.y); }
     // This after o: (this * o)(p) = this(o(p)).
     TJwAffine operator*(const TJwAffine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.e + c * o.f + e,
-                b * o.e + d * o.f + f};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
     }
     // Translation, then rotation by rad about the origin, scaling by (sx, sy).
     static TJwAffine Move(double x, double y) { return {1, 0, 0, 1, x, y}; }
@@ -95,7 +95,7 @@ public:
 
 // The operations a back end overrides, declared once for all of them (in a
 // class derived from TJwCanvas).
-#define ZS_CANVAS_OVERRIDES                                                                    \
+#define ZS_CANVAS_OVERRIDES                                                                   \
     void Polyline(const TJwPen& pen, std::span<const TJwPoint> points, bool closed) override; \
     void Arc(const TJwPen& pen, const TJwArc& arc) override;                                  \
     void FillPolygon(uint32_t argb, std::span<const TJwPoint> points) override;               \

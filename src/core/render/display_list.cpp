@@ -110,7 +110,8 @@ void TJwDisplayList::FillPolygon(uint32_t argb, std::span<const TJwPoint> points
     if (points.size() < 3 || box.Empty()) return;
     GrowLarge(polys_);
     GrowLarge(points_, points.size());
-    polys_.push_back(PolyRec{PenRec{0, -1}, static_cast<uint32_t>(points_.size()), static_cast<uint32_t>(points.size())});
+    polys_.push_back(
+        PolyRec{PenRec{0, -1}, static_cast<uint32_t>(points_.size()), static_cast<uint32_t>(points.size())});
     points_.insert(points_.end(), points.begin(), points.end());
     Add(kFill, argb, static_cast<uint32_t>(polys_.size() - 1), box);
 }
@@ -119,8 +120,8 @@ void TJwDisplayList::Text(const TJwTextRun& run) {
     TJwPoint c[4];
     JwTextCorners(run, c);
     const TJwBox box = BoxOf(c);
-    if (box.Empty() || !Near(run.w) || !Near(run.h) || !Near(run.d) || !Near(run.a) || !Near(run.x1) ||
-        !Near(run.y1) || !Near(run.x2) || !Near(run.y2))
+    if (box.Empty() || !Near(run.w) || !Near(run.h) || !Near(run.d) || !Near(run.a) || !Near(run.x1) || !Near(run.y1) ||
+        !Near(run.x2) || !Near(run.y2))
         return;
     TextRec r;
     r.run = run;
@@ -205,7 +206,8 @@ void TJwDisplayList::Finish() {
             continue;
         }
         for (int32_t y = cy1; y <= cy2; ++y)
-            for (int32_t x = cx1; x <= cx2; ++x) cellItems_[fill[static_cast<size_t>(y) * gx_ + x]++] = static_cast<uint32_t>(i);
+            for (int32_t x = cx1; x <= cx2; ++x)
+                cellItems_[fill[static_cast<size_t>(y) * gx_ + x]++] = static_cast<uint32_t>(i);
     }
 }
 
@@ -247,7 +249,9 @@ void TJwDisplayList::Draw(TJwCanvas& cv, const Item& it, double pixel) const {
 
 size_t TJwDisplayList::Replay(TJwCanvas& cv, const TJwBox& view, double pixel, const std::atomic<bool>* cancel) const {
     if (items_.empty() || view.Empty() || !view.Meets(extents_)) return 0;
-    auto meets = [&](const Item& it) { return it.x1 <= view.x2 && view.x1 <= it.x2 && it.y1 <= view.y2 && view.y1 <= it.y2; };
+    auto meets = [&](const Item& it) {
+        return it.x1 <= view.x2 && view.x1 <= it.x2 && it.y1 <= view.y2 && view.y1 <= it.y2;
+    };
     // Looked at every so many entries.
     constexpr size_t kCancelStride = 1024;
     auto cancelled = [&](size_t k) {

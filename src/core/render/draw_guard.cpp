@@ -132,8 +132,8 @@ void TJwGuardCanvas::FillPolygon(uint32_t argb, std::span<const TJwPoint> points
 
 void TJwGuardCanvas::Text(const TJwTextRun& run) {
     if (run.text.empty()) return;
-    if (!Finite(run.x1) || !Finite(run.y1) || !Finite(run.x2) || !Finite(run.y2) || !Finite(run.w) ||
-        !Finite(run.h) || !Finite(run.d) || !Finite(run.a) || !Finite(run.m))
+    if (!Finite(run.x1) || !Finite(run.y1) || !Finite(run.x2) || !Finite(run.y2) || !Finite(run.w) || !Finite(run.h) ||
+        !Finite(run.d) || !Finite(run.a) || !Finite(run.m))
         return Unusable();
     TJwPoint c[4];
     JwTextCorners(run, c);

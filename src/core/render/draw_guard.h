@@ -31,11 +31,11 @@ TJwDrawBudget JwDrawBudgetFor(uint64_t records, double paperArea);
 
 // What a drawing cost, and what was left out.
 struct TJwDrawReport {
-    uint64_t drawn = 0;     // primitives handed to the back end
-    uint64_t leftOut = 0;   // primitives past the budget
+    uint64_t drawn = 0;            // primitives handed to the back end
+    uint64_t leftOut = 0;          // primitives past the budget
     uint64_t entities = 0;         // entities of the drawing's own list
     uint64_t entitiesLeftOut = 0;  // of those, left out or drawn in part for want of budget
-    uint64_t unusable = 0;  // primitives with coordinates that are not numbers or lie far beyond the paper
+    uint64_t unusable = 0;         // primitives with coordinates that are not numbers or lie far beyond the paper
     std::vector<JwString> missingImages;  // image files that could not be found or are no pictures (once each)
     bool Exhausted() const { return leftOut > 0; }
 };

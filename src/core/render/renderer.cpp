@@ -63,7 +63,9 @@ uint64_t RecordsOf(const TJwwData& jw) {
 }
 
 // A colour as the drawing stores it (0x00BBGGRR); black when it is none.
-uint32_t StoredArgb(int32_t c) { return c >= 0 && c <= 0xFFFFFF ? JwOwnSolidArgb(static_cast<uint32_t>(c)) : 0xFF000000u; }
+uint32_t StoredArgb(int32_t c) {
+    return c >= 0 && c <= 0xFFFFFF ? JwOwnSolidArgb(static_cast<uint32_t>(c)) : 0xFF000000u;
+}
 
 }  // namespace
 
@@ -111,7 +113,7 @@ struct TJwDrawPlan::Plan {
         text_ = JwTextContextOf(jw);
         text_.flag1 = text_.flag2 = true;
         for (size_t d = 0; d < HeldCount(jw.EntBlockDef, jw.EntBlockDefN); ++d) {
-            const auto number = jw.EntBlockDef[d].nNumber;  // a copy: the record is packed
+            const auto number = jw.EntBlockDef[d].nNumber;       // a copy: the record is packed
             byNumber_.emplace(number, static_cast<int32_t>(d));  // the first one wins
         }
     }
@@ -226,7 +228,7 @@ private:
     }
     uint32_t PenArgb(int32_t pen) const {
         return pen >= 0 && pen < static_cast<int32_t>(penArgb_.size()) ? penArgb_[static_cast<size_t>(pen)]
-                                                                        : ga_.GetForeColor();
+                                                                       : ga_.GetForeColor();
     }
     uint32_t Colour(uint32_t argb, int32_t state) const { return state >= 2 ? ga_.GetGrayColor() : argb; }
     TJwPen PenOf(const TEntJwwAttr& a, int32_t state, bool dashed = true) const {
@@ -511,8 +513,8 @@ private:
         if (!std::isfinite(rot)) rot = 0;
         if (!std::isfinite(b.DPKijunTen_x) || !std::isfinite(b.DPKijunTen_y)) return;
         Ctx child;
-        child.m = ctx.m * TJwAffine::Move(b.DPKijunTen_x, b.DPKijunTen_y) * TJwAffine::Turn(rot) *
-                  TJwAffine::Scale(bx, by);
+        child.m =
+            ctx.m * TJwAffine::Move(b.DPKijunTen_x, b.DPKijunTen_y) * TJwAffine::Turn(rot) * TJwAffine::Scale(bx, by);
         child.state = st;
         child.depth = ctx.depth + 1;
         path_.push_back(d);

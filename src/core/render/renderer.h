@@ -45,7 +45,7 @@ struct TJwDrawOptions {
     // out before they are drawn (a picture of the paper need not lay out what
     // lies beside it); empty: everything is drawn.
     TJwBox area;
-    TJwDrawBudget budget;          // unset: the budget of the drawing's size (JwDrawBudgetFor)
+    TJwDrawBudget budget;  // unset: the budget of the drawing's size (JwDrawBudgetFor)
 };
 
 // A drawing made ready to draw with a set of options on the calling thread

@@ -54,8 +54,8 @@ void JwTextCells(const TJwTextRun& run,
             // Upright characters: the bottom of a cell lies further down the
             // column, its width spans the column.
             const double along = (pos + cw) * f.stretch;
-            frame = {f.vx * run.h, f.vy * run.h, -f.ux * cw * f.stretch, -f.uy * cw * f.stretch,
-                     run.x1 + f.ux * along, run.y1 + f.uy * along};
+            frame = {f.vx * run.h,           f.vy * run.h,          -f.ux * cw * f.stretch,
+                     -f.uy * cw * f.stretch, run.x1 + f.ux * along, run.y1 + f.uy * along};
         } else {
             const double along = pos * f.stretch, w = cw * f.stretch;
             double cx = f.vx * run.h, cy = f.vy * run.h;

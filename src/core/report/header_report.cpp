@@ -95,9 +95,9 @@ void AddBlockDefLines(Lines& lines, const TJwEntities& jw) {
 // The entity counts of drawings and figures alike, then the block definitions.
 void AddEntityLines(Lines& lines, const TJwEntities& jw) {
     const std::pair<const char16_t*, int32_t> counts[] = {
-        {u"N1：", jw.Hd().n1},           {u" 線　 数：", jw.EntLineN},   {u" 円弧 数：", jw.EntEnkoN},
-        {u" 点　 数：", jw.EntTenN},     {u" 文字 数：", jw.EntMojiN},   {u" 寸法 数：", jw.EntSunpoN},
-        {u" ｿﾘｯﾄﾞ数：", jw.EntSolidN},   {u" ﾌﾞﾛｯｸ数：", jw.EntBlockN},  {u"ﾌﾞﾛｯｸ定義数：", jw.EntBlockDefN},
+        {u"N1：", jw.Hd().n1},         {u" 線　 数：", jw.EntLineN},  {u" 円弧 数：", jw.EntEnkoN},
+        {u" 点　 数：", jw.EntTenN},   {u" 文字 数：", jw.EntMojiN},  {u" 寸法 数：", jw.EntSunpoN},
+        {u" ｿﾘｯﾄﾞ数：", jw.EntSolidN}, {u" ﾌﾞﾛｯｸ数：", jw.EntBlockN}, {u"ﾌﾞﾛｯｸ定義数：", jw.EntBlockDefN},
     };
     for (const auto& [label, n] : counts) Add(lines, label, IntStr(n));
     AddBlockDefLines(lines, jw);

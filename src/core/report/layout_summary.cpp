@@ -65,7 +65,7 @@ std::string NameText(const std::string& name) { return name.empty() ? std::strin
 LayoutSummary SummarizeLayout(const TJwwData& m) {
     LayoutSummary s;
     s.drawing = true;
-    const std::array<int64_t, kLgrpCount * kLayPerGroup> counts = LayerCounts(m);
+    const std::array<int64_t, kLgrpCount* kLayPerGroup> counts = LayerCounts(m);
     for (int32_t g = 0; g < kLgrpCount && g < static_cast<int32_t>(m.EntLgrp.size()); ++g) {
         const TEntJwwLayerGroup& lg = m.EntLgrp[static_cast<size_t>(g)];
         LayerGroupSummary gs;
@@ -123,7 +123,8 @@ std::vector<JwString> LayoutReportLines(const LayoutSummary& s) {
         const PaperSummary& p = s.paper;
         out.push_back("用紙　　　　　：" + std::to_string(p.code) + "（" + p.name + "）" + Num(p.width) + " x " +
                       Num(p.height) + " mm");
-        out.push_back("図面範囲　　　：用紙中心から mm　" + (s.extents ? BoxText(*s.extents) : std::string("なし（要素なし）")));
+        out.push_back("図面範囲　　　：用紙中心から mm　" +
+                      (s.extents ? BoxText(*s.extents) : std::string("なし（要素なし）")));
         for (const LayerGroupSummary& g : s.groups) {
             out.push_back("レイヤグループ " + g.code + "：" + StateText(g.state) + (g.write ? "　書込グループ" : "") +
                           (g.protect ? "　プロテクト" : "") + "　縮尺 1/" + Num(g.scale) + NameText(g.name) +

@@ -21,9 +21,9 @@ using JwString = std::u16string;
 // A layer that holds entities or has a name (the other layers of its group
 // are only counted).
 struct LayerSummary {
-    std::string code;  // Jw_cad's name: group and layer in hex, "0-0" ... "F-F"
-    std::string name;  // UTF-8, may be empty
-    int32_t state = 0;  // 0 hidden, 1 display only, 2 editable, 3 write layer
+    std::string code;    // Jw_cad's name: group and layer in hex, "0-0" ... "F-F"
+    std::string name;    // UTF-8, may be empty
+    int32_t state = 0;   // 0 hidden, 1 display only, 2 editable, 3 write layer
     bool write = false;  // the write layer of its group
     bool protect = false;
     int64_t entities = 0;  // top-level entities on it
@@ -44,7 +44,7 @@ struct LayerGroupSummary {
 
 struct PaperSummary {
     int32_t code = 0;
-    std::string name;  // UTF-8 ("Ａ３"); empty for an unknown code
+    std::string name;              // UTF-8 ("Ａ３"); empty for an unknown code
     double width = 0, height = 0;  // mm; the size used for an unknown code (A0)
 };
 

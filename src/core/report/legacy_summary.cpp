@@ -84,7 +84,8 @@ std::vector<JwString> LegacySummaryLines(const TLegacySummary& s) {
         out.push_back(u"縮尺の形式　　　：" + JwString(s.scaleF ? u"実数" : u"整数"));
         out.push_back(u"書込レイヤ縮尺　：" + FloatStr(s.wLayScale));
         for (size_t i = 0; i < s.groupScales.size(); ++i)
-            out.push_back(u"レイヤグループ縮尺：" + IntStr(static_cast<int32_t>(i)) + u"：" + FloatStr(s.groupScales[i]));
+            out.push_back(u"レイヤグループ縮尺：" + IntStr(static_cast<int32_t>(i)) + u"：" +
+                          FloatStr(s.groupScales[i]));
     } else {
         out.push_back(u"基準点Ｘ　　　　：" + FloatStr(s.orgX));
         out.push_back(u"基準点Ｙ　　　　：" + FloatStr(s.orgY));

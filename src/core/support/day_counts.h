@@ -17,8 +17,7 @@ struct TJwDateTime {
     int32_t weekday = 6;  // 0 Sunday ... 6 Saturday
 };
 TJwDateTime JwDecodeDate(double days);
-double JwEncodeDate(int32_t year, int32_t month, int32_t day, int32_t hour = 0, int32_t minute = 0,
-                    int32_t second = 0);
+double JwEncodeDate(int32_t year, int32_t month, int32_t day, int32_t hour = 0, int32_t minute = 0, int32_t second = 0);
 
 // Local time t plus nsec nanoseconds as a day count.
 double JwLocalDays(std::time_t t, int64_t nsec = 0);

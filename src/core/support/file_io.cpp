@@ -199,7 +199,7 @@ void AdviseLargeHeap() {
         // A boundary at least a page above the heap's end: the block cannot
         // come out of the free end as it is, so the heap grows by a step.
         const uintptr_t first = (before + 4096 + kLargePage - 1) & ~(uintptr_t{kLargePage} - 1);
-        static void* gap = nullptr;  // kept for the process's life
+        static void* gap = nullptr;                   // kept for the process's life
         gap = ::malloc(first - (before - top) - 64);  // 64: the block's and the free end's headers stay below
         const uintptr_t after = reinterpret_cast<uintptr_t>(::sbrk(0));
         const uintptr_t last = after & ~(uintptr_t{kLargePage} - 1);
@@ -303,8 +303,7 @@ AtomicFileSink::AtomicFileSink(const JwString& target, SinkTarget how) : how_(ho
     namespace fs = std::filesystem;
     fs::path path = NativePath(target);
     const std::string shown = path.string();
-    if (target.empty() || path.filename().empty())
-        throw JwIOError("cannot create " + shown + ": no file name");
+    if (target.empty() || path.filename().empty()) throw JwIOError("cannot create " + shown + ": no file name");
 
     std::error_code ec;
     // Saving over a symbolic link updates the file it points to.

@@ -29,7 +29,8 @@ bool JwClipSegment(TJwPoint& a, TJwPoint& b, const TJwBox& w) {
         }
         return true;
     };
-    if (!edge(-dx, a.x - w.x1) || !edge(dx, w.x2 - a.x) || !edge(-dy, a.y - w.y1) || !edge(dy, w.y2 - a.y)) return false;
+    if (!edge(-dx, a.x - w.x1) || !edge(dx, w.x2 - a.x) || !edge(-dy, a.y - w.y1) || !edge(dy, w.y2 - a.y))
+        return false;
     const TJwPoint from = a;
     if (t1 < 1) b = {from.x + t1 * dx, from.y + t1 * dy};
     if (t0 > 0) a = {from.x + t0 * dx, from.y + t0 * dy};

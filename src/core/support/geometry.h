@@ -46,7 +46,9 @@ struct TJwBox {
         Add(b.x1, b.y1);
         Add(b.x2, b.y2);
     }
-    bool Meets(const TJwBox& b) const { return !Empty() && !b.Empty() && x1 <= b.x2 && b.x1 <= x2 && y1 <= b.y2 && b.y1 <= y2; }
+    bool Meets(const TJwBox& b) const {
+        return !Empty() && !b.Empty() && x1 <= b.x2 && b.x1 <= x2 && y1 <= b.y2 && b.y1 <= y2;
+    }
     double Width() const { return Empty() ? 0 : x2 - x1; }
     double Height() const { return Empty() ? 0 : y2 - y1; }
 };

@@ -90,8 +90,8 @@ void GetRefFileName(const JwString& jwwPath) {
 void RefFileOpen() {
     if (JwRefFileName.empty()) return;
     const size_t sep = JwRefFileName.find_last_of(u"\\/:");
-    const fs::path file = sep == JwString::npos ? ResolveWindowsPath(JwRefFileName, JwAppPath)
-                                                : ResolveWindowsPath(JwRefFileName);
+    const fs::path file =
+        sep == JwString::npos ? ResolveWindowsPath(JwRefFileName, JwAppPath) : ResolveWindowsPath(JwRefFileName);
     JwRefList.clear();
     if (!IsFile(file)) return;
     ForEachLine(file, [](const JwString& line) {

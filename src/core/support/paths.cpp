@@ -48,8 +48,7 @@ std::vector<JwString> Components(std::u16string_view s) {
 fs::path ChildNoCase(const fs::path& dir, const JwString& name) {
     fs::path exact = dir / NativePath(name);
     std::error_code ec;
-    if (name == u"." || name == u".." || fs::symlink_status(exact, ec).type() != fs::file_type::not_found)
-        return exact;
+    if (name == u"." || name == u".." || fs::symlink_status(exact, ec).type() != fs::file_type::not_found) return exact;
     const JwString want = StrUpper(name);
     fs::path best;
     fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
@@ -64,8 +63,7 @@ fs::path ChildNoCase(const fs::path& dir, const JwString& name) {
 fs::path HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && *home != '\0') return fs::path(home);
-    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr)
-        return fs::path(pw->pw_dir);
+    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) return fs::path(pw->pw_dir);
     return fs::path("/");
 }
 
@@ -112,8 +110,7 @@ JwString FileExtChange(std::u16string_view path, std::u16string_view ext) {
 
 bool PathHasInvalidChars(std::u16string_view path) {
     for (char16_t c : path) {
-        if (c < 0x20 || c == u'"' || c == u'<' || c == u'>' || c == u'|' || c == u'*' || c == u'?')
-            return true;
+        if (c < 0x20 || c == u'"' || c == u'<' || c == u'>' || c == u'|' || c == u'*' || c == u'?') return true;
     }
     return false;
 }
@@ -153,8 +150,7 @@ bool FileDelete(std::u16string_view path) {
     std::error_code ec;
     fs::path p = NativePath(path);
     fs::file_status st = fs::symlink_status(p, ec);
-    if (ec || st.type() == fs::file_type::directory || st.type() == fs::file_type::not_found)
-        return false;
+    if (ec || st.type() == fs::file_type::directory || st.type() == fs::file_type::not_found) return false;
     return fs::remove(p, ec) && !ec;
 }
 

@@ -63,7 +63,6 @@ std::filesystem::path WinePrefix();
 // equals it without regard to letter case (names in Windows settings are
 // often upper-cased); a component that matches nothing is kept as written, so
 // a missing file stays missing. Empty for an empty path.
-std::filesystem::path ResolveWindowsPath(std::u16string_view path,
-                                         std::u16string_view baseFolder = {});
+std::filesystem::path ResolveWindowsPath(std::u16string_view path, std::u16string_view baseFolder = {});
 
 }  // namespace jw

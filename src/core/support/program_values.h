@@ -27,12 +27,12 @@ struct TStr2List {
 };
 
 // Folders (each ends in a separator).
-extern JwString JwAppPath;       // folder of the program
-extern JwString JwTempPath;      // working folder for extracted bound images
+extern JwString JwAppPath;   // folder of the program
+extern JwString JwTempPath;  // working folder for extracted bound images
 // Reference file of user text variables.
-extern JwString JwRefFileName;   // as found in Jw_win.jwf, upper-cased
+extern JwString JwRefFileName;  // as found in Jw_win.jwf, upper-cased
 extern std::vector<TStr2List> JwRefList;
-extern bool JwRefSubst;          // "%%" substitution switch of the writers (off)
+extern bool JwRefSubst;  // "%%" substitution switch of the writers (off)
 // Values that replace out-of-range colours and line types.
 extern int32_t JwDefaultPenColor;
 extern int32_t JwDefaultPenStyle;
@@ -51,10 +51,11 @@ extern TgraAttribute* JwGraAttr;
 // DXF export settings of this thread, read by TJwwData::FileOutDXF (all zero,
 // empty or off until a caller sets them). Extents are in Jw_cad coordinates (paper mm,
 // origin at the paper centre) and are filled by GetMinMaxZahyo.
-extern thread_local int32_t DxfOutSpace;          // 0 model space only, 1 a viewport per layer-group scale, 2 a layout per frame
-extern thread_local JwString DxfOutAppName;       // comment on the first line of the DXF
-extern thread_local double DxfOutPaperX;          // paper width, mm
-extern thread_local double DxfOutPaperY;          // paper height, mm
+extern thread_local int32_t
+    DxfOutSpace;  // 0 model space only, 1 a viewport per layer-group scale, 2 a layout per frame
+extern thread_local JwString DxfOutAppName;  // comment on the first line of the DXF
+extern thread_local double DxfOutPaperX;     // paper width, mm
+extern thread_local double DxfOutPaperY;     // paper height, mm
 extern thread_local double ZahyoMinX;
 extern thread_local double ZahyoMinY;
 extern thread_local double ZahyoMaxX;

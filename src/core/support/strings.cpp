@@ -117,8 +117,7 @@ JwString StrNoBreakMark(std::u16string_view s) {
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
-        if (i + 1 < s.size() &&
-            ((s[i] == u'^' && s[i + 1] == u'm') || (s[i] == u'\\' && s[i + 1] == u'n'))) {
+        if (i + 1 < s.size() && ((s[i] == u'^' && s[i + 1] == u'm') || (s[i] == u'\\' && s[i + 1] == u'n'))) {
             i += 2;
             continue;
         }

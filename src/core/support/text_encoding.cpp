@@ -13,7 +13,7 @@ namespace jw {
 
 namespace {
 
-constexpr uint16_t kNoCode = 0xFFFF;       // encode table: not representable
+constexpr uint16_t kNoCode = 0xFFFF;         // encode table: not representable
 constexpr char16_t kUndefinedDbcs = 0x30FB;  // Windows' character for undefined double-byte codes
 constexpr char16_t kReplacement = 0xFFFD;
 
@@ -40,8 +40,7 @@ constexpr struct {
 } kWindowsSingles[] = {{0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}};
 
 // Converts in[0..inLen) with cd; true when all input was consumed.
-bool IconvAll(iconv_t cd, const char* in, size_t inLen, char* out, size_t outCap, size_t& outLen,
-              int& err) {
+bool IconvAll(iconv_t cd, const char* in, size_t inLen, char* out, size_t outCap, size_t& outLen, int& err) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* inPtr = const_cast<char*>(in);
     char* outPtr = out;
@@ -72,8 +71,10 @@ std::unique_ptr<Cp932Decoding> BuildDecoding() {
     if (!OpenCp932(dec, "UTF-16LE", "CP932")) {
         // Without the converter: ASCII and half-width katakana, which need no table.
         for (int b = 0; b < 256; ++b) {
-            if (b < 0x80) t->single[b] = static_cast<char16_t>(b);
-            else if (b >= 0xA1 && b <= 0xDF) t->single[b] = static_cast<char16_t>(0xFF61 + (b - 0xA1));
+            if (b < 0x80)
+                t->single[b] = static_cast<char16_t>(b);
+            else if (b >= 0xA1 && b <= 0xDF)
+                t->single[b] = static_cast<char16_t>(0xFF61 + (b - 0xA1));
             t->lead[b] = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
         }
     } else {
@@ -83,8 +84,7 @@ std::unique_ptr<Cp932Decoding> BuildDecoding() {
         for (int b = 0; b < 256; ++b) {
             const char in[1] = {static_cast<char>(b)};
             if (IconvAll(dec, in, 1, out, sizeof out, outLen, err) && outLen == 2) {
-                t->single[b] = static_cast<char16_t>(static_cast<uint8_t>(out[0]) |
-                                                     static_cast<uint8_t>(out[1]) << 8);
+                t->single[b] = static_cast<char16_t>(static_cast<uint8_t>(out[0]) | static_cast<uint8_t>(out[1]) << 8);
             } else if (err == EINVAL) {
                 t->lead[b] = true;  // incomplete input: the start of a double-byte code
             }
@@ -94,8 +94,8 @@ std::unique_ptr<Cp932Decoding> BuildDecoding() {
             for (int trail = 0; trail < 256; ++trail) {
                 const char in[2] = {static_cast<char>(b), static_cast<char>(trail)};
                 if (IconvAll(dec, in, 2, out, sizeof out, outLen, err) && outLen == 2) {
-                    t->pair[b << 8 | trail] = static_cast<char16_t>(
-                        static_cast<uint8_t>(out[0]) | static_cast<uint8_t>(out[1]) << 8);
+                    t->pair[b << 8 | trail] =
+                        static_cast<char16_t>(static_cast<uint8_t>(out[0]) | static_cast<uint8_t>(out[1]) << 8);
                 }
             }
         }
@@ -124,8 +124,7 @@ std::unique_ptr<Cp932Encoding> BuildEncoding() {
             if (outLen == 1) {
                 t->encode[u] = static_cast<uint8_t>(out[0]);
             } else if (outLen == 2) {
-                t->encode[u] = static_cast<uint16_t>(static_cast<uint8_t>(out[0]) << 8 |
-                                                     static_cast<uint8_t>(out[1]));
+                t->encode[u] = static_cast<uint16_t>(static_cast<uint8_t>(out[0]) << 8 | static_cast<uint8_t>(out[1]));
             }
         }
         iconv_close(enc);
@@ -332,8 +331,7 @@ JwString WideBytesStr(const uint8_t* data, size_t n) {
     size_t len = 0;
     while (len < units && (data[2 * len] | data[2 * len + 1]) != 0) ++len;
     out.resize(len);
-    for (size_t i = 0; i < len; ++i)
-        out[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
+    for (size_t i = 0; i < len; ++i) out[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
     return out;
 }
 

@@ -14,9 +14,7 @@ namespace jw {
 
 namespace {
 
-bool FolderWritable(const JwString& folder) {
-    return ::access(NativePath(folder).c_str(), W_OK | X_OK) == 0;
-}
+bool FolderWritable(const JwString& folder) { return ::access(NativePath(folder).c_str(), W_OK | X_OK) == 0; }
 
 }  // namespace
 

@@ -99,8 +99,7 @@ JwString Text(const JwString& s) { return s; }
 // The cell of a field of the table entry a row shows (empty where it shows
 // none), as show puts it.
 template <class E, class T, class Show>
-Column<TableCell> EntryField(const char16_t* header, const E* (TableRows::*entry)(int) const, T E::*field,
-                             Show show) {
+Column<TableCell> EntryField(const char16_t* header, const E* (TableRows::*entry)(int) const, T E::*field, Show show) {
     return {header, [entry, field, show](const TableCell& c) {
                 const E* e = (c.t.*entry)(c.row);
                 return e != nullptr ? JwString(show(FieldOf(*e, field))) : JwString();
@@ -110,8 +109,7 @@ Column<TableCell> EntryField(const char16_t* header, const E* (TableRows::*entry
 // ---- table grids ----
 
 const char16_t* const kColorNames[10] = {
-    u"背景色", u"線色１", u"線色２", u"線色３", u"線色４",
-    u"線色５", u"線色６", u"線色７", u"線色８", u"グレー色",
+    u"背景色", u"線色１", u"線色２", u"線色３", u"線色４", u"線色５", u"線色６", u"線色７", u"線色８", u"グレー色",
 };
 const char16_t* const kLineTypeNames[8] = {
     u"線種２", u"線種３", u"線種４", u"線種５", u"線種６", u"線種７", u"線種８", u"線種９",
@@ -202,12 +200,14 @@ const Columns<TableCell> kLineTypeColumns = {
     {u"プリンタ出力ピッチ", [](const TableCell& c) { return LineTypeCell(c, kPrtPitch, kPrtPitch, kPrtPitch); }},
     {u"画面表示振幅",
      [](const TableCell& c) {
-         return LineTypeCell(c, None{}, [](const auto& r) { return Int(r.anRandSenWide); },
-                             [](const auto& x) { return Int(x.anUDLTypeSegment); });
+         return LineTypeCell(
+             c, None{}, [](const auto& r) { return Int(r.anRandSenWide); },
+             [](const auto& x) { return Int(x.anUDLTypeSegment); });
      }},
     {u"プリンタ出力振幅",
      [](const TableCell& c) {
-         return LineTypeCell(c, None{}, [](const auto& r) { return Int(r.anPrtRandSenWide); }, Pitches);
+         return LineTypeCell(
+             c, None{}, [](const auto& r) { return Int(r.anPrtRandSenWide); }, Pitches);
      }},
 };
 
@@ -269,7 +269,8 @@ void Append(Columns<Rec>& out, const AttrColumns& a) {
         return (a.unused & bit) ? u"(" + JwString(name) + u")" : JwString(name);
     };
     const auto attr = [&out](JwString header, auto field, auto show) {
-        out.push_back({std::move(header), [field, show](const Rec& e) { return JwString(show(FieldOf(e.att, field))); }});
+        out.push_back(
+            {std::move(header), [field, show](const Rec& e) { return JwString(show(FieldOf(e.att, field))); }});
     };
     attr(head(kUnusedGroup, u"曲線属性番号"), &TEntJwwAttr::lGroup, Int);
     attr(head(kUnusedStyle, u"線種番号"), &TEntJwwAttr::nPenStyle, Int);
@@ -337,12 +338,12 @@ const Columns<TEntJwwSunpo> kSunpoColumns =
                             PartColumns<TEntJwwSunpo, TEntJwwLine>{u"線・", &TEntJwwSunpo::Sen, kLineColumns},
                             PartColumns<TEntJwwSunpo, TEntJwwMoji>{u"字・", &TEntJwwSunpo::Moji, kMojiColumns});
 
-const Columns<TEntJwwSolid> kSolidColumns = ColumnsOf<TEntJwwSolid>(
-    AttrColumns{kUnusedStyle}, Point(u"第１点", &TEntJwwSolid::start_x, &TEntJwwSolid::start_y),
-    Point(u"第４点", &TEntJwwSolid::end_x, &TEntJwwSolid::end_y),
-    Point(u"第２点", &TEntJwwSolid::DPoint2_x, &TEntJwwSolid::DPoint2_y),
-    Point(u"第３点", &TEntJwwSolid::DPoint3_x, &TEntJwwSolid::DPoint3_y),
-    Field(u"塗潰し色(任意色時)", &TEntJwwSolid::Color, Hex6));
+const Columns<TEntJwwSolid> kSolidColumns =
+    ColumnsOf<TEntJwwSolid>(AttrColumns{kUnusedStyle}, Point(u"第１点", &TEntJwwSolid::start_x, &TEntJwwSolid::start_y),
+                            Point(u"第４点", &TEntJwwSolid::end_x, &TEntJwwSolid::end_y),
+                            Point(u"第２点", &TEntJwwSolid::DPoint2_x, &TEntJwwSolid::DPoint2_y),
+                            Point(u"第３点", &TEntJwwSolid::DPoint3_x, &TEntJwwSolid::DPoint3_y),
+                            Field(u"塗潰し色(任意色時)", &TEntJwwSolid::Color, Hex6));
 
 const Columns<TEntJwwBlock> kBlockColumns = ColumnsOf<TEntJwwBlock>(
     AttrColumns{kUnusedStyle | kUnusedColor | kUnusedWidth},
@@ -370,7 +371,7 @@ struct EntityGrid {
 struct GridInfo {
     const char16_t* caption;
     const char* name;
-    const Columns<TableCell>* table;  // a table grid's columns, or
+    const Columns<TableCell>* table;      // a table grid's columns, or
     std::vector<JwString> entityHeaders;  // an entity grid's headers and cells
     JwString (*entityCell)(const TJwEntities&, int row, int column);
 
@@ -402,8 +403,8 @@ const GridInfo kGrids[kGridCount] = {
 // Fixed row counts of the table grids.
 constexpr int kLayerGroupRows = 16;
 constexpr int kLayerRows = 256;
-constexpr int kColorRows = 267;     // 10 pens, then 257 extended colours
-constexpr int kLineTypeRows = 50;   // 8 types, 5 random, 4 double-length, 33 extended
+constexpr int kColorRows = 267;    // 10 pens, then 257 extended colours
+constexpr int kLineTypeRows = 50;  // 8 types, 5 random, 4 double-length, 33 extended
 constexpr int kMojiTypeRows = 10;
 
 bool IsEntityGrid(int grid) { return grid >= kGridLine && grid < kGridCount; }
@@ -429,13 +430,9 @@ JwString JwTableSource::Caption(int grid) {
     return (grid >= 0 && grid < kGridCount) ? JwString(kGrids[grid].caption) : JwString();
 }
 
-const char* JwTableSource::GridName(int grid) {
-    return (grid >= 0 && grid < kGridCount) ? kGrids[grid].name : "";
-}
+const char* JwTableSource::GridName(int grid) { return (grid >= 0 && grid < kGridCount) ? kGrids[grid].name : ""; }
 
-int JwTableSource::ColumnCount(int grid) {
-    return (grid >= 0 && grid < kGridCount) ? kGrids[grid].ColumnCount() : 0;
-}
+int JwTableSource::ColumnCount(int grid) { return (grid >= 0 && grid < kGridCount) ? kGrids[grid].ColumnCount() : 0; }
 
 JwString JwTableSource::ColumnHeader(int grid, int column) {
     if (column < 0 || column >= ColumnCount(grid)) return JwString();

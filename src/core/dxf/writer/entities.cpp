@@ -440,9 +440,8 @@ void DxfWriter::Record(const TDXF_Dimension& r, int32_t h, int32_t owner) {
     const int32_t kind = r.stp % 8;
     if (!r12_) {
         static constexpr std::string_view subclass[] = {
-            "AcDbAlignedDimension",       "AcDbAlignedDimension",  "AcDb2LineAngularDimension",
-            "AcDbDiametricDimension",     "AcDbRadialDimension",   "AcDb3PointAngularDimension",
-            "AcDbOrdinateDimension"};  // by type; 7 has none
+            "AcDbAlignedDimension", "AcDbAlignedDimension",       "AcDb2LineAngularDimension", "AcDbDiametricDimension",
+            "AcDbRadialDimension",  "AcDb3PointAngularDimension", "AcDbOrdinateDimension"};  // by type; 7 has none
         if (kind >= 0 && kind <= 6) Str(100, subclass[kind]);
     } else if (r.hang > -1e-10) {
         Real(52, r.hang);

@@ -170,7 +170,7 @@ private:
     char* buf_ = nullptr;   // start of the buffer
     char* next_ = nullptr;  // where the next group goes
     char* end_ = nullptr;
-    std::string text_;      // user text in the release's encoding
+    std::string text_;  // user text in the release's encoding
     Bytes scratch_;
     bool utf8_;
 };

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "dxf/dxf_dates.h"
-#include "support/day_counts.h"
 #include "dxf/writer/writer.h"
+#include "support/day_counts.h"
 
 namespace jw::dxfwriter {
 
@@ -22,12 +22,12 @@ enum Releases : uint8_t {
 
 // Where a variable's value comes from.
 enum class From : uint8_t {
-    Int,      // the integer x, six characters wide
-    Real,     // the real x
-    Str,      // the text s as it stands
-    Name,     // the name s, upper-cased in R12
-    XY,       // the point (x, y) as 10/20
-    XYZ,      // the point (x, y, z) as 10/20/30
+    Int,   // the integer x, six characters wide
+    Real,  // the real x
+    Str,   // the text s as it stands
+    Name,  // the name s, upper-cased in R12
+    XY,    // the point (x, y) as 10/20
+    XYZ,   // the point (x, y, z) as 10/20/30
     // Values of the model and the source file:
     Scale,    // the scale e: pscale in model space, else layer group 0's
     ExtMin,   // (MinWx, MinWy, 0) x e
@@ -38,8 +38,8 @@ enum class From : uint8_t {
     CreatedUniversal,
     Updated,  // its last-write time
     UpdatedUniversal,
-    EditTime,   // last write minus creation, in days
-    HandSeed,   // the next free handle
+    EditTime,  // last write minus creation, in days
+    HandSeed,  // the next free handle
 };
 
 struct HeaderVar {

@@ -257,8 +257,8 @@ bool TDXFmodel::SaveDXF(const JwString& src, const JwString& dst) {
                 continue;
             }
             if (!LastError.empty()) LastError += "; ";
-            LastError += "cannot copy the image " + ToUtf8(deFList[i].src) + " to " + ToUtf8(deFList[i].dst) + ": " +
-                         why;
+            LastError +=
+                "cannot copy the image " + ToUtf8(deFList[i].src) + " to " + ToUtf8(deFList[i].dst) + ": " + why;
         }
     }
     try {

@@ -20,12 +20,12 @@ constexpr int64_t kAppIdCount = std::size(kAppIds);
 int64_t DxfWriter::TableHandles() const {
     if (r12_) return 0;
     const int64_t tables = 9;
-    const int64_t records = 1                                       // VPORT *Active
-                            + 2 + static_cast<int64_t>(m_.ltps.size())  // LTYPE ByBlock, ByLayer, ...
-                            + static_cast<int64_t>(m_.lays.size())      // LAYER
-                            + static_cast<int64_t>(m_.msts.size())      // STYLE
-                            + kAppIdCount                               // APPID
-                            + 2                                         // DIMSTYLE
+    const int64_t records = 1                                                          // VPORT *Active
+                            + 2 + static_cast<int64_t>(m_.ltps.size())                 // LTYPE ByBlock, ByLayer, ...
+                            + static_cast<int64_t>(m_.lays.size())                     // LAYER
+                            + static_cast<int64_t>(m_.msts.size())                     // STYLE
+                            + kAppIdCount                                              // APPID
+                            + 2                                                        // DIMSTYLE
                             + Ltn() + 1 + static_cast<int64_t>(m_.deBlockDef.size());  // BLOCK_RECORD
     return tables + records;
 }

@@ -47,12 +47,12 @@ private:
     // Names as written, encoded once per save.
     std::vector<std::string> ltName_, layName_, stName_, blkName_;
     std::unordered_map<JwString, int32_t> ttfStyle_;  // font name -> style index (text-style mode 2)
-    int32_t marker_[2][12];  // block index of _TRANS_TMARKER<n> [0] and _TRANS_TMARKER_<n> [1]
+    int32_t marker_[2][12];                           // block index of _TRANS_TMARKER<n> [0] and _TRANS_TMARKER_<n> [1]
 
     // The handle plan (save_dxf.cpp).
     std::vector<uint32_t> layoutStart_, layoutOrder_;  // top-level entities by further layout
-    int64_t objects_ = 0;  // first handle of the OBJECTS section after the reserved ones
-    int64_t seed_ = 0;     // $HANDSEED
+    int64_t objects_ = 0;                              // first handle of the OBJECTS section after the reserved ones
+    int64_t seed_ = 0;                                 // $HANDSEED
 
     // ---- save_dxf.cpp ----
     void Prepare();
