@@ -109,7 +109,7 @@ JwString DialogName(const JwString& path) {
     fs::path found;
     int matches = 0;
     for (fs::directory_iterator it(native.parent_path(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string& name = it->path().filename().native();
+        const std::string name = it->path().filename().native();  // a copy: filename() is a temporary
         if (QFile::decodeName(QByteArray::fromStdString(name)) != want) continue;
         found = it->path();
         ++matches;
