@@ -842,16 +842,7 @@ void TForm1::Button2Click() {
     if (!out.empty() && FileExtLower(out).empty() && !FileNameOnly(out).empty()) out += ext;
     // A drawing is only ever saved under its own kind of extension.
     if (FileKindOf(out) != kind) return;
-    if (!ConfirmLosses(kind)) {
-        SetMessage(tr("保存を取りやめました"));
-        return;
-    }
-    SetFieldPath(out);
-    if (kind == JwFileKind::Jww) {
-        JwwFileOutput(out);
-    } else {
-        JwsFileOutput(out);
-    }
+    WriteOpened(kind, out);
 }
 
 void TForm1::SaveInPlace() {
@@ -863,15 +854,19 @@ void TForm1::SaveInPlace() {
         return;
     }
     if (FileKindOf(openedPath_) != openedKind_) return;
-    if (!ConfirmLosses(openedKind_)) {
+    WriteOpened(openedKind_, openedPath_);
+}
+
+void TForm1::WriteOpened(JwFileKind kind, const JwString& out) {
+    if (!ConfirmLosses(kind)) {
         SetMessage(tr("保存を取りやめました"));
         return;
     }
-    SetFieldPath(openedPath_);
-    if (openedKind_ == JwFileKind::Jww) {
-        JwwFileOutput(openedPath_);
+    SetFieldPath(out);
+    if (kind == JwFileKind::Jww) {
+        JwwFileOutput(out);
     } else {
-        JwsFileOutput(openedPath_);
+        JwsFileOutput(out);
     }
 }
 

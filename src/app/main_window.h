@@ -92,6 +92,9 @@ public:
     // File > Save: the open drawing or figure into the file it came from
     // (after the same question as "保存").
     void SaveInPlace();
+    // Writes the open drawing or figure (of kind) to out, after the question
+    // about what the chosen version and encoding lose.
+    void WriteOpened(JwFileKind kind, const JwString& out);
     void JwwFileOutput(const JwString& FName);
     void JwsFileOutput(const JwString& FName);
     // Text probe of the hidden Button3.

@@ -399,9 +399,13 @@ size_t Utf8Sequence(const uint8_t* p, size_t n, size_t i, uint32_t& cp) {
     return len;
 }
 
-}  // namespace
+// A byte that is no part of UTF-8, kept in a name as U+DC00 + the byte
+// (U+DC80..U+DCFF, a surrogate never seen alone in real text).
+constexpr char16_t kKeptByteBase = 0xDC00;
 
-JwString FromUtf8(std::string_view s) {
+// UTF-8 as UTF-16: a broken sequence becomes one replacement character, or
+// with keepBytes each of its bytes the kept byte U+DC80..U+DCFF.
+JwString DecodeUtf8(std::string_view s, bool keepBytes) {
     JwString out;
     out.reserve(s.size());
     const auto* p = reinterpret_cast<const uint8_t*>(s.data());
@@ -409,7 +413,9 @@ JwString FromUtf8(std::string_view s) {
     for (size_t i = 0; i < n;) {
         uint32_t cp = 0;
         const size_t len = Utf8Sequence(p, n, i, cp);
-        if (cp == kBroken) {
+        if (cp == kBroken && keepBytes) {
+            for (size_t k = 0; k < len; ++k) out.push_back(static_cast<char16_t>(kKeptByteBase + p[i + k]));
+        } else if (cp == kBroken) {
             out.push_back(kReplacement);  // one replacement per broken sequence
         } else if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -422,6 +428,10 @@ JwString FromUtf8(std::string_view s) {
     }
     return out;
 }
+
+}  // namespace
+
+JwString FromUtf8(std::string_view s) { return DecodeUtf8(s, false); }
 
 std::string EscapeControls(std::string_view utf8) {
     std::string out;
@@ -452,8 +462,6 @@ std::string EscapeControls(std::string_view utf8) {
 
 namespace {
 
-constexpr char16_t kKeptByteBase = 0xDC00;
-
 bool IsKeptByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 
 int HexDigit(char16_t c) {
@@ -465,27 +473,7 @@ int HexDigit(char16_t c) {
 
 }  // namespace
 
-JwString FromNativeBytes(std::string_view bytes) {
-    JwString out;
-    out.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-    const size_t n = bytes.size();
-    for (size_t i = 0; i < n;) {
-        uint32_t cp = 0;
-        const size_t len = Utf8Sequence(p, n, i, cp);
-        if (cp == kBroken) {
-            for (size_t k = 0; k < len; ++k) out.push_back(static_cast<char16_t>(kKeptByteBase + p[i + k]));
-        } else if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        i += len;
-    }
-    return out;
-}
+JwString FromNativeBytes(std::string_view bytes) { return DecodeUtf8(bytes, true); }
 
 std::string ToNativeBytes(std::u16string_view text) {
     std::string out;
