@@ -199,13 +199,9 @@ py::array_t<Row> Rows(const TJwEntities& m, const std::vector<Rec>& v, int32_t n
 
 struct DxfRequest {
     int32_t release = kDxf2007;
-    int32_t space = 0;
     std::optional<int32_t> scaleGroup;
     std::optional<std::pair<double, double>> paper;
-    int32_t layerNames = 0, points = 0, textStyle = 0;
-    double pointRadius = 0.5;
-    bool expandVars = true, expandCodes = true, linkedImages = true, joinLines = false, dimensions = false;
-    std::string appName = "zumenscope";
+    TDxfExportSettings chosen;  // the choices that do not depend on a drawing
 };
 
 class Drawing {
@@ -333,24 +329,7 @@ public:
         py::gil_scoped_release release;
         const std::lock_guard lock(mutex_);
         TJwwData& dwg = ForExport("exported");
-        TDxfExportSettings s = DxfDefaultExport(dwg);
-        if (o.paper) {
-            std::tie(s.paperX, s.paperY) = *o.paper;
-            s.printX = s.paperX;
-            s.printY = s.paperY;
-        }
-        if (o.scaleGroup) s.scaleGroup = *o.scaleGroup;
-        s.space = o.space;
-        s.appName = FromUtf8(o.appName);
-        s.layerNameType = o.layerNames;
-        s.tenType = o.points;
-        s.tenRadius = o.pointRadius;
-        s.mojiStyle = o.textStyle;
-        s.mojiExp1 = o.expandVars;
-        s.mojiExp2 = o.expandCodes;
-        s.joinLines = o.joinLines;
-        s.dimension = o.dimensions;
-        s.noLinkedImages = !o.linkedImages;
+        const TDxfExportSettings s = DxfSettingsFor(dwg, o.chosen, o.paper, o.scaleGroup);
         const bool ok = DxfExport(dwg, cli::PathText(path), o.release, s);
         if (!ok) throw WriteFailure("write failed: " + dwg.LastError);
         return dwg.DxfWarnings;
@@ -546,19 +525,20 @@ PYBIND11_MODULE(_core, m) {
                 if (paper && !(paper->first > 0 && paper->second > 0 && std::isfinite(paper->first) &&
                                std::isfinite(paper->second)))
                     throw std::invalid_argument("paper: both sizes must be positive");
-                o.space = space;
                 o.scaleGroup = scaleGroup;
                 o.paper = paper;
-                o.layerNames = layerNames;
-                o.points = points;
-                o.pointRadius = pointRadius;
-                o.textStyle = textStyle;
-                o.expandVars = expandVars;
-                o.expandCodes = expandCodes;
-                o.linkedImages = linkedImages;
-                o.joinLines = joinLines;
-                o.dimensions = dimensions;
-                o.appName = appName;
+                TDxfExportSettings& c = o.chosen;
+                c.space = space;
+                c.layerNameType = layerNames;
+                c.tenType = points;
+                c.tenRadius = pointRadius;
+                c.mojiStyle = textStyle;
+                c.mojiExp1 = expandVars;
+                c.mojiExp2 = expandCodes;
+                c.noLinkedImages = !linkedImages;
+                c.joinLines = joinLines;
+                c.dimension = dimensions;
+                c.appName = FromUtf8(appName);
                 return d.ToDxf(path, o);
             },
             py::arg("path"), py::arg("release"), py::arg("space"), py::arg("scale_group"), py::arg("paper"),

@@ -145,6 +145,23 @@ private:
     TgraAttribute* previous_;
 };
 
+// The export's choices that do not depend on a drawing.
+TDxfExportSettings ChoicesOf(const DxfOptions& o) {
+    TDxfExportSettings c;
+    c.space = o.space;
+    c.appName = FromUtf8(o.appName);
+    c.layerNameType = o.layerNames;
+    c.tenType = o.points;
+    c.tenRadius = o.pointRadius;
+    c.mojiStyle = o.textStyle;
+    c.mojiExp1 = !o.noVars;
+    c.mojiExp2 = !o.noCodes;
+    c.joinLines = o.joinLines;
+    c.dimension = o.dimensions;
+    c.noLinkedImages = o.noLinkedImages;
+    return c;
+}
+
 // What exporting one file said: whether every part of it succeeded, and the
 // messages for stderr in order (failures, and warnings beginning "warning: ").
 struct Outcome {
@@ -175,26 +192,8 @@ void ExportOne(const DxfOptions& o, const std::optional<PaperSize>& paper, const
     // An image that could not be extracted is missing beside the DXF.
     for (const std::string& e : imageErrors) r.Fail(e);
 
-    TDxfExportSettings s = DxfDefaultExport(dwg);
-    if (paper) {
-        std::tie(s.paperX, s.paperY) = *paper;
-        // Print-origin texts give frames of the printed area: the paper.
-        s.printX = s.paperX;
-        s.printY = s.paperY;
-    }
-    // The export keeps the group to 0-15.
-    if (o.scaleGroup) s.scaleGroup = *o.scaleGroup;
-    s.space = o.space;
-    s.appName = FromUtf8(o.appName);
-    s.layerNameType = o.layerNames;
-    s.tenType = o.points;
-    s.tenRadius = o.pointRadius;
-    s.mojiStyle = o.textStyle;
-    s.mojiExp1 = !o.noVars;
-    s.mojiExp2 = !o.noCodes;
-    s.joinLines = o.joinLines;
-    s.dimension = o.dimensions;
-    s.noLinkedImages = o.noLinkedImages;
+    // Print-origin texts give frames of the printed area: the paper.
+    const TDxfExportSettings s = DxfSettingsFor(dwg, ChoicesOf(o), paper, o.scaleGroup);
 
     const JwString target = FromNativePath(out);
     const bool ok = DxfExport(dwg, target, ReleaseOf(o.release), s);

@@ -15,6 +15,18 @@ TDxfExportSettings DxfDefaultExport(const TJwwData& dwg) {
     return s;
 }
 
+TDxfExportSettings DxfSettingsFor(const TJwwData& dwg, const TDxfExportSettings& chosen,
+                                  const std::optional<std::pair<double, double>>& paper,
+                                  const std::optional<int32_t>& scaleGroup) {
+    const TDxfExportSettings d = DxfDefaultExport(dwg);
+    TDxfExportSettings s = chosen;
+    s.paperX = s.printX = paper ? paper->first : d.paperX;
+    s.paperY = s.printY = paper ? paper->second : d.paperY;
+    s.scaleGroup = scaleGroup ? *scaleGroup : d.scaleGroup;
+    s.extents = d.extents;
+    return s;
+}
+
 TDxfExportSettings DxfExportSettingsFromGlobals() {
     TDxfExportSettings s;
     s.space = DxfOutSpace;

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace jw {
 
@@ -40,6 +42,14 @@ struct TDxfExportSettings {
 // The plain export of dwg: the defaults above on dwg's paper (also the
 // printable area), its write layer group as the reference and its extents.
 TDxfExportSettings DxfDefaultExport(const TJwwData& dwg);
+
+// The settings of an export of dwg with the choices of `chosen` that do not
+// depend on a drawing (space, comment, layer names, points, texts, joining,
+// dimensions, images); paper (also the printable area) and reference group
+// are dwg's unless given.
+TDxfExportSettings DxfSettingsFor(const TJwwData& dwg, const TDxfExportSettings& chosen,
+                                  const std::optional<std::pair<double, double>>& paper,
+                                  const std::optional<int32_t>& scaleGroup);
 
 // The settings this thread's DxfOut... and Zahyo... values hold.
 TDxfExportSettings DxfExportSettingsFromGlobals();
